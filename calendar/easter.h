@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "support/value_conversions.h"
+
+namespace krono {
+
+// The Gregorian date of Orthodox Easter Sunday in `year` as "day/MM/year": the day without
+// a leading zero, the month as two digits, the year in plain decimal ("5/05/2024",
+// "24/04/0"). The Julian-calendar date is moved by the true difference between the two
+// calendars in that year, so every date given is a Sunday.
+[[nodiscard]] ShortString EasterDateText(std::uint16_t year);
+
+}  // namespace krono

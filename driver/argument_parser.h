@@ -1,0 +1,21 @@
+#pragma once
+
+#include "driver/driver_state.h"
+#include "support/console_channel.h"
+#include "support/value_conversions.h"
+
+namespace krono {
+
+// Largest magnitude of a weekday suffix's times count.
+inline constexpr std::int32_t kMaxSnapTimes = 4680;
+// The range of a day-count argument; lopsided on purpose.
+inline constexpr std::int32_t kMinDayCount = -500000;
+inline constexpr std::int32_t kMaxDayCount = 5000000;
+
+// Reads one argument into `state`: the day offset, a new reference date ("@", "!"), whether
+// the line is suppressed and the year named, and the weekday suffix. A malformed argument
+// ends the run with its problem report (status 2); one that is neither a date nor a number
+// ends it with the help screen (status 0).
+void ParseArgument(const ShortString& argument, DriverState& state, RunOutputs& outputs);
+
+}  // namespace krono

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace krono {
+
+// An open file; closes itself when it goes away. Descriptor -1 means none.
+struct FileHandle {
+  int Descriptor = -1;
+
+  FileHandle() = default;
+  explicit FileHandle(int descriptor) : Descriptor(descriptor) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  FileHandle(FileHandle&& other) noexcept : Descriptor(other.Descriptor) { other.Descriptor = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  ~FileHandle();
+};
+
+// How a file is opened. ReadOnly and ReadWrite need an existing file; CreateOrEmpty makes
+// or empties one; ReadWriteOrCreate opens an existing file without emptying it, or creates
+// it when none exists; CreateNew fails when the name is taken.
+enum class OpenMode { ReadOnly, CreateOrEmpty, ReadWriteOrCreate, ReadWrite, CreateNew };
+
+// The answer of a file call: Succeeded, or the system's error number.
+struct FileOutcome {
+  bool Succeeded = false;
+  int ErrorNumber = 0;
+};
+
+// Opens `path`. New files get the permission bits `newFileMode` (less the umask).
+[[nodiscard]] FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
+                                   std::uint32_t newFileMode = 0666);
+
+// What the system says of an open file.
+struct FileFacts {
+  bool Known = false;  // false when the question failed; ErrorNumber says why
+  int ErrorNumber = 0;
+  bool IsRegularFile = false;
+  std::int64_t Size = 0;
+  std::uint32_t PermissionBits = 0;  // the mode's low twelve bits
+  std::uint32_t Owner = 0;
+  std::uint32_t Group = 0;
+};
+[[nodiscard]] FileFacts FactsOfFile(const FileHandle& handle);
+
+// A read of at most `count` bytes at `position` (or at the current position for ReadNext).
+// BytesRead is -1 on failure, then ErrorNumber says why; 0 at the end of the file.
+struct ReadOutcome {
+  std::int64_t BytesRead = -1;
+  int ErrorNumber = 0;
+};
+[[nodiscard]] ReadOutcome ReadFileAt(const FileHandle& handle, std::int64_t position, void* buffer,
+                                     std::int64_t count);
+[[nodiscard]] ReadOutcome ReadFileNext(const FileHandle& handle, void* buffer, std::int64_t count);
+
+// Writes all `count` bytes at `position`, going on after partial writes; fails with the
+// error number, or with ErrorNumber 0 when the system took fewer bytes without saying why.
+[[nodiscard]] FileOutcome WriteFileAt(const FileHandle& handle, std::int64_t position, const void* data,
+                                      std::int64_t count);
+
+// Writes all `count` bytes to a descriptor at its current position (a stream or a file).
+[[nodiscard]] FileOutcome WriteToDescriptor(int descriptor, const void* data, std::int64_t count);
+
+// Pushes the file's data to the disk.
+[[nodiscard]] FileOutcome SyncFile(const FileHandle& handle);
+
+// Gives the file these permission bits, or this owner and group.
+[[nodiscard]] FileOutcome SetPermissionBits(const FileHandle& handle, std::uint32_t bits);
+[[nodiscard]] FileOutcome SetOwner(const FileHandle& handle, std::uint32_t owner, std::uint32_t group);
+
+// Closes the file now, with the outcome of the close.
+[[nodiscard]] FileOutcome CloseFile(FileHandle& handle);
+
+// Gives `to` the file now named `from`, in one step that replaces any file named `to`.
+[[nodiscard]] FileOutcome RenameFile(const std::string& from, const std::string& to);
+
+// Removes the name.
+[[nodiscard]] FileOutcome RemoveFile(const std::string& path);
+
+// Pushes a directory's entries (a rename done in it) to the disk.
+[[nodiscard]] FileOutcome SyncDirectory(const std::string& path);
+
+}  // namespace krono

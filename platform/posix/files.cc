@@ -1,0 +1,149 @@
+#include "platform/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace krono {
+namespace {
+
+FileOutcome OutcomeOf(int result) {
+  if (result == 0) return FileOutcome{true, 0};
+  return FileOutcome{false, errno};
+}
+
+}  // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (Descriptor >= 0) ::close(Descriptor);
+    Descriptor = other.Descriptor;
+    other.Descriptor = -1;
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (Descriptor >= 0) ::close(Descriptor);
+}
+
+FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
+                     std::uint32_t newFileMode) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::ReadOnly: flags |= O_RDONLY; break;
+    case OpenMode::CreateOrEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case OpenMode::ReadWriteOrCreate: flags |= O_RDWR | O_CREAT; break;
+    case OpenMode::ReadWrite: flags |= O_RDWR; break;
+    case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+  }
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), flags, static_cast<mode_t>(newFileMode));
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) return FileOutcome{false, errno};
+  handle = FileHandle(descriptor);
+  return FileOutcome{true, 0};
+}
+
+FileFacts FactsOfFile(const FileHandle& handle) {
+  struct stat status {};
+  if (::fstat(handle.Descriptor, &status) != 0) return FileFacts{false, errno};
+  FileFacts facts;
+  facts.Known = true;
+  facts.IsRegularFile = S_ISREG(status.st_mode);
+  facts.Size = static_cast<std::int64_t>(status.st_size);
+  facts.PermissionBits = static_cast<std::uint32_t>(status.st_mode) & 07777u;
+  facts.Owner = static_cast<std::uint32_t>(status.st_uid);
+  facts.Group = static_cast<std::uint32_t>(status.st_gid);
+  return facts;
+}
+
+ReadOutcome ReadFileAt(const FileHandle& handle, std::int64_t position, void* buffer,
+                       std::int64_t count) {
+  if (position < 0 || count < 0) return ReadOutcome{-1, EINVAL};
+  ssize_t got = -1;
+  do {
+    got = ::pread(handle.Descriptor, buffer, static_cast<size_t>(count), static_cast<off_t>(position));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return ReadOutcome{-1, errno};
+  return ReadOutcome{static_cast<std::int64_t>(got), 0};
+}
+
+ReadOutcome ReadFileNext(const FileHandle& handle, void* buffer, std::int64_t count) {
+  if (count < 0) return ReadOutcome{-1, EINVAL};
+  ssize_t got = -1;
+  do {
+    got = ::read(handle.Descriptor, buffer, static_cast<size_t>(count));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return ReadOutcome{-1, errno};
+  return ReadOutcome{static_cast<std::int64_t>(got), 0};
+}
+
+FileOutcome WriteFileAt(const FileHandle& handle, std::int64_t position, const void* data,
+                        std::int64_t count) {
+  if (position < 0 || count < 0) return FileOutcome{false, EINVAL};
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    const ssize_t put = ::pwrite(handle.Descriptor, bytes, static_cast<size_t>(count),
+                                 static_cast<off_t>(position));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return FileOutcome{false, errno};
+    }
+    if (put == 0) return FileOutcome{false, 0};
+    bytes += put;
+    position += put;
+    count -= put;
+  }
+  return FileOutcome{true, 0};
+}
+
+FileOutcome WriteToDescriptor(int descriptor, const void* data, std::int64_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    const ssize_t put = ::write(descriptor, bytes, static_cast<size_t>(count));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return FileOutcome{false, errno};
+    }
+    if (put == 0) return FileOutcome{false, 0};
+    bytes += put;
+    count -= put;
+  }
+  return FileOutcome{true, 0};
+}
+
+FileOutcome SyncFile(const FileHandle& handle) { return OutcomeOf(::fsync(handle.Descriptor)); }
+
+FileOutcome SetPermissionBits(const FileHandle& handle, std::uint32_t bits) {
+  return OutcomeOf(::fchmod(handle.Descriptor, static_cast<mode_t>(bits)));
+}
+
+FileOutcome SetOwner(const FileHandle& handle, std::uint32_t owner, std::uint32_t group) {
+  return OutcomeOf(::fchown(handle.Descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group)));
+}
+
+FileOutcome CloseFile(FileHandle& handle) {
+  if (handle.Descriptor < 0) return FileOutcome{false, EBADF};
+  const int descriptor = handle.Descriptor;
+  handle.Descriptor = -1;
+  return OutcomeOf(::close(descriptor));
+}
+
+FileOutcome RenameFile(const std::string& from, const std::string& to) {
+  return OutcomeOf(::rename(from.c_str(), to.c_str()));
+}
+
+FileOutcome RemoveFile(const std::string& path) { return OutcomeOf(::unlink(path.c_str())); }
+
+FileOutcome SyncDirectory(const std::string& path) {
+  FileHandle directory;
+  int descriptor = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return FileOutcome{false, errno};
+  directory = FileHandle(descriptor);
+  return OutcomeOf(::fsync(directory.Descriptor));
+}
+
+}  // namespace krono

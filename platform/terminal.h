@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace krono {
+
+// The width in columns that a terminal reports for standard output, standard error or the
+// controlling terminal, the first that answers; 0 when none does.
+[[nodiscard]] std::int32_t TerminalColumns();
+
+// Whether standard error, the console channel, is a terminal.
+[[nodiscard]] bool ConsoleIsTerminal();
+
+// The locale's character set after adopting the user's locale for character types
+// ("UTF-8", "CP737", "ANSI_X3.4-1968").
+[[nodiscard]] std::string LocaleCharacterSet();
+
+// The value of an environment variable, or null when it is not set.
+[[nodiscard]] const char* EnvironmentValue(const char* name);
+
+}  // namespace krono

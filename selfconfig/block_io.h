@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "support/console_channel.h"
+
+namespace krono {
+
+// Files are searched one window of this many bytes at a time.
+inline constexpr std::int32_t kSearchWindowSize = 4096;
+
+// Opens `path` as a binary file. Mode 0: an existing file, reading only. Mode 1: created,
+// or emptied, for reading and writing. Mode 2: an existing file for reading and writing,
+// never emptied; created only when no file of that name exists. Any other mode opens
+// nothing. False when nothing was opened.
+[[nodiscard]] bool OpenBinaryFile(FileHandle& file, const std::string& path, std::uint8_t mode);
+
+// Reads up to `count` bytes at `position` into `buffer`; `bytesRead` tells how many (fewer
+// at the end of the file). False, with `bytesRead` untouched, when the position cannot be
+// reached. A failure of the read itself ends the run with the run-time failure report.
+[[nodiscard]] bool ReadBlockAt(const FileHandle& file, std::int32_t position, void* buffer,
+                               std::uint16_t count, std::uint16_t& bytesRead, RunOutputs& outputs);
+
+// Writes `count` bytes at `position`; true only when all of them were written.
+[[nodiscard]] bool WriteBlockAt(const FileHandle& file, std::int32_t position, const void* buffer,
+                                std::uint16_t count);
+
+// The 0-based offset of the first occurrence of `key` wholly inside the first `count` bytes
+// of `buffer`; -1 when there is none, when `count` is 0 or when the key is empty.
+[[nodiscard]] std::int16_t FindInBuffer(const void* buffer, std::uint16_t count, std::string_view key);
+
+// The position of the byte just before the n-th occurrence (from 1) of `key` in the file,
+// where a stored length-prefixed key begins; -1 when there are fewer than n, when n is 0,
+// or when the key stands at offset 0. Consecutive occurrences may share one byte ("ABA"
+// twice in "ABABA"). A failure to get the size or read a window ends the run with the
+// run-time failure report.
+[[nodiscard]] std::int32_t FindOccurrence(const FileHandle& file, std::uint16_t n, std::string_view key,
+                                          RunOutputs& outputs);
+
+// How many occurrences of `key` the file holds, counted as FindOccurrence counts them; 0 for
+// an empty file. Failures end the run as above.
+[[nodiscard]] std::int32_t CountOccurrences(const FileHandle& file, std::string_view key,
+                                            RunOutputs& outputs);
+
+}  // namespace krono

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "support/value_conversions.h"
+
+namespace krono {
+
+// How text leaves the program and how command words arrive: the locale's character set
+// picks code page 737 only when it is exactly that set; everything else is UTF-8.
+enum class OutputEncoding { Utf8, CodePage737 };
+
+// The encoding for a character-set name as the C library reports it ("CP737", "UTF-8").
+[[nodiscard]] OutputEncoding EncodingOfCharacterSet(std::string_view characterSetName);
+
+// The three markers of an annotation line, and the two special signs of the console.
+inline constexpr char32_t kMarkerAfter = U'\u25BA';   // ►, code page 737 byte 10 hex
+inline constexpr char32_t kMarkerOn = U'\u25BC';      // ▼, byte 1F hex
+inline constexpr char32_t kMarkerBefore = U'\u25C4';  // ◄, byte 11 hex
+inline constexpr char32_t kBlockSign = U'\u25A0';     // ■, byte FE hex
+inline constexpr char32_t kNoBreakSpace = U'\u00A0';  // byte FF hex
+
+// Bytes that are not valid UTF-8 are carried as the characters U+DC80..U+DCFF, one per
+// byte, so that a text typed or stored in another encoding goes back out byte for byte.
+inline constexpr char32_t kFirstEscapedByte = 0xDC80;
+
+// The bytes of `text` in `encoding`. In code page 737 a character without a form there is
+// written as "?"; an escaped byte is written back as that byte in both encodings.
+[[nodiscard]] std::string EncodeText(const ShortString& text, OutputEncoding encoding);
+
+// The characters of UTF-8 bytes; each byte of an invalid sequence becomes an escaped byte.
+// The result is not cut to 255 characters.
+[[nodiscard]] std::u32string DecodeUtf8(std::string_view bytes);
+
+// The characters of code page 737 bytes; bytes below 80 hex are ASCII.
+[[nodiscard]] std::u32string DecodeCodePage737(std::string_view bytes);
+
+// The characters of a command word typed in a terminal of `encoding`.
+[[nodiscard]] std::u32string DecodeTypedText(std::string_view bytes, OutputEncoding encoding);
+
+// Whether the bytes form valid UTF-8 as a whole (no overlong forms, no surrogates, nothing
+// above U+10FFFF, no sequence cut off at the end).
+[[nodiscard]] bool IsValidUtf8(std::string_view bytes);
+
+// The code page 737 character of byte `byte`, for bytes 80 to FF hex.
+[[nodiscard]] char32_t CodePage737Character(std::uint8_t byte);
+
+}  // namespace krono
