@@ -1,0 +1,25 @@
+#include <string>
+#include <vector>
+
+#include "driver/run.h"
+#include "platform/clock.h"
+#include "platform/executable_path.h"
+#include "platform/terminal.h"
+#include "support/console_channel.h"
+#include "support/text_encoding.h"
+#include "support/value_conversions.h"
+
+// The one place that asks the system for the run's inputs: the clock once, the command
+// line, the program's own path and what the terminal is.
+int main(int argc, char** argv) {
+  using namespace krono;
+  RunInputs inputs;
+  inputs.Clock = ReadLocalClock();
+  inputs.CommandWords = CommandWordsOf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  inputs.ExecutablePath = ExecutablePath();
+  inputs.Terminal.Encoding = EncodingOfCharacterSet(LocaleCharacterSet());
+  inputs.Terminal.ConsoleIsTerminal = ConsoleIsTerminal();
+  inputs.Terminal.ScreenColumns = ScreenColumnsOf(EnvironmentValue("COLUMNS"), TerminalColumns());
+  RunOutputs outputs = StandardRunOutputs(inputs.Terminal);
+  return RunProgram(inputs, outputs);
+}

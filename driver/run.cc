@@ -1,0 +1,97 @@
+#include "driver/run.h"
+
+#include <algorithm>
+
+#include "annotations/annotation_lookup.h"
+#include "annotations/date_text.h"
+#include "calendar/day_number.h"
+#include "calendar/weekday.h"
+#include "driver/argument_parser.h"
+#include "driver/driver_state.h"
+#include "driver/result_line.h"
+#include "selfconfig/settings_block.h"
+#include "selfconfig/setup_command.h"
+#include "support/text_utilities.h"
+#include "support/value_conversions.h"
+
+namespace krono {
+namespace {
+
+// A reference year below 100 is written with three digits, so that it is kept as the year
+// it is instead of being widened around the target's year.
+constexpr std::int16_t kReferenceYearDigits = 3;
+
+[[nodiscard]] bool AsksForSetup(const RunInputs& inputs) {
+  if (CommandWordCount(inputs.CommandWords) < 1) return false;
+  const ShortString first = DecodeTypedText(CommandWord(inputs.CommandWords, 1), inputs.Terminal.Encoding);
+  return UpperCaseText(first) == U"SETUP";
+}
+
+// One argument: its target date, its line and the notes that match it.
+void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& outputs) {
+  ParseArgument(argument, state, outputs);
+
+  // Both terms are bounded (a date's number and a checked offset), so the sum fits 32 bits.
+  const DayNumber target = DayNumberOf(state.ReferenceDate) + state.DayOffset;
+  DateOfDayNumber(target, state.TargetDate.Year, state.TargetDate.Month, state.TargetDate.Day);
+  SnapToWeekday(state.TargetDate.Year, state.TargetDate.Month, state.TargetDate.Day, state.SnapWeekday,
+                state.SnapDirection, state.SnapTimes);
+
+  // Short years are completed against the target's year, so the texts follow the snapping.
+  state.TargetDateText = NormaliseDateText(PlainDateText(state.TargetDate, 1), state.TargetDate);
+  state.ReferenceDateText =
+      NormaliseDateText(PlainDateText(state.ReferenceDate, kReferenceYearDigits), state.TargetDate);
+
+  if (state.LineSuppressed) return;
+  WriteOutputLine(outputs, ComposeResultLine(state.TargetDate, state.ReferenceDate, state.TimeText));
+  if (state.AnnotationFileInUse) {
+    const AnnotationQuery query{state.TargetDateText, state.ReferenceDateText, state.TargetDate,
+                                state.YearOmitted};
+    ShowAnnotations(state.AnnotationPath, state.AnnotationFileInUse, query, outputs);
+  }
+}
+
+void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
+  SettingsBlock settings = BuiltInSettings();
+  LoadSettings(inputs.ExecutablePath, settings, outputs);
+  if (AsksForSetup(inputs)) RunSetup(inputs.CommandWords, inputs.ExecutablePath, settings, outputs);
+
+  DriverState state;
+  state.AnnotationPath = ResolveAnnotationPath(AnnotationPathOf(settings), inputs.ExecutablePath);
+  state.AnnotationFileInUse = !state.AnnotationPath.empty();
+  state.TimeText = TimeOfDayText(inputs.Clock.Hour, inputs.Clock.Minute);
+  state.ClockDate = CalendarDate{inputs.Clock.Year, inputs.Clock.Month, inputs.Clock.Day};
+  state.ReferenceDate = state.ClockDate;
+
+  // Without arguments the run still makes one line: the empty argument asks for the
+  // reference date itself.
+  const std::int32_t count = std::max<std::int32_t>(CommandWordCount(inputs.CommandWords), 1);
+  for (std::int32_t index = 1; index <= count; ++index) {
+    const std::string word = CommandWord(inputs.CommandWords, static_cast<std::int16_t>(index));
+    const ShortString argument = CappedText(DecodeTypedText(word, inputs.Terminal.Encoding));
+    RunArgument(argument, state, outputs);
+  }
+  FlushOutput(outputs);
+}
+
+}  // namespace
+
+std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath) {
+  if (storedPath.empty() || storedPath.front() != '$') return storedPath;
+  const std::size_t separator = executablePath.rfind('/');
+  const std::string directory =
+      separator == std::string::npos ? std::string() : executablePath.substr(0, separator + 1);
+  return directory + storedPath.substr(1);
+}
+
+int RunProgram(const RunInputs& inputs, RunOutputs& outputs) {
+  outputs.Terminal = inputs.Terminal;
+  try {
+    RunArguments(inputs, outputs);
+  } catch (const RunEnd& end) {
+    return end.ExitStatus;  // what was written before the end stays written
+  }
+  return kNormalExitStatus;
+}
+
+}  // namespace krono

@@ -1,0 +1,131 @@
+#include "support/console_channel.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/files.h"
+
+namespace krono {
+namespace {
+
+// Standard output is handed to the system in pieces of about this size, so a long run
+// costs few system calls while its memory stays small.
+constexpr std::size_t kHeldBackLimit = 32768;
+
+constexpr int kBrokenPipeExitStatus = 141;  // what a shell shows for an end by SIGPIPE
+
+// Hands bytes to the channel's capture or descriptor; the system's error number on failure.
+[[nodiscard]] FileOutcome Emit(OutputChannel& channel, const std::string& bytes) {
+  if (channel.Capture != nullptr) {
+    channel.Capture->append(bytes);
+    return FileOutcome{true, 0};
+  }
+  return WriteToDescriptor(channel.Descriptor, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
+void EmitOrFail(RunOutputs& outputs, OutputChannel& channel, const std::string& bytes) {
+  const FileOutcome outcome = Emit(channel, bytes);
+  if (!outcome.Succeeded) ReportRuntimeFailure(outputs, outcome.ErrorNumber, channel.Location);
+}
+
+// The line end of the platform; a bare carriage return stays what it is.
+constexpr char32_t kLineEnd[] = U"\n";
+
+}  // namespace
+
+RunOutputs StandardRunOutputs(const TerminalFacts& terminal) {
+  RunOutputs outputs;
+  outputs.StandardOutput.Descriptor = 1;
+  outputs.StandardOutput.HoldsBack = true;
+  outputs.StandardOutput.Location = "standard output";
+  outputs.Console.Descriptor = 2;
+  outputs.Console.Location = "standard error";
+  outputs.Terminal = terminal;
+  return outputs;
+}
+
+std::uint8_t ScreenColumnsOf(const char* columnsVariable, std::int32_t terminalWidth) {
+  std::int32_t columns = 0;
+  if (columnsVariable != nullptr) {
+    const std::string_view text(columnsVariable);
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && !text.empty() && value >= 1 &&
+        value <= 9999) {
+      columns = value;
+    }
+  }
+  if (columns == 0) columns = terminalWidth > 0 ? terminalWidth : 80;
+  if (columns > 255) columns = 255;
+  if (columns < 1) columns = 1;
+  return static_cast<std::uint8_t>(columns);
+}
+
+void WriteOutputLine(RunOutputs& outputs, const ShortString& text) {
+  OutputChannel& channel = outputs.StandardOutput;
+  std::string bytes = EncodeText(text, outputs.Terminal.Encoding);
+  bytes += '\n';
+  if (!channel.HoldsBack) {
+    EmitOrFail(outputs, channel, bytes);
+    return;
+  }
+  channel.Pending += bytes;
+  if (channel.Pending.size() >= kHeldBackLimit) FlushOutput(outputs);
+}
+
+void FlushOutput(RunOutputs& outputs) {
+  OutputChannel& channel = outputs.StandardOutput;
+  if (channel.Pending.empty()) return;
+  std::string bytes;
+  bytes.swap(channel.Pending);
+  EmitOrFail(outputs, channel, bytes);
+}
+
+void WriteConsoleText(RunOutputs& outputs, const ShortString& text) {
+  FlushOutput(outputs);
+  EmitOrFail(outputs, outputs.Console, EncodeText(text, outputs.Terminal.Encoding));
+}
+
+void WriteConsoleLine(RunOutputs& outputs, const ShortString& text) {
+  WriteConsoleText(outputs, text + kLineEnd);
+}
+
+void ClearConsoleLine(RunOutputs& outputs) {
+  // Only a screen has a line to clear; in a file or pipe the blanks would be noise.
+  if (!outputs.Terminal.ConsoleIsTerminal) return;
+  const std::int32_t width = std::int32_t{outputs.Terminal.ScreenColumns} - 1;  // [0, 254]
+  ShortString clear = U"\r";
+  if (width > 1) clear.append(static_cast<std::size_t>(width - 1), U' ');
+  clear += kNoBreakSpace;
+  clear += U'\r';
+  WriteConsoleText(outputs, clear);
+}
+
+void ReportProblem(RunOutputs& outputs, const ShortString& message) {
+  if (!message.empty()) {
+    ClearConsoleLine(outputs);
+    ShortString report = outputs.Terminal.ConsoleIsTerminal ? U"\r" : U"";
+    report += U"ΠΡΟΒΛΗΜΑ: ";
+    report += message;
+    WriteConsoleLine(outputs, report);
+  }
+  throw RunEnd{kProblemExitStatus};
+}
+
+void ReportRuntimeFailure(RunOutputs& outputs, int errorNumber, const char* location) {
+  // What was held back can no longer be written in order; a second failure while reporting
+  // has nowhere left to go, so it is not reported again.
+  outputs.StandardOutput.Pending.clear();
+  if (errorNumber == EPIPE) throw RunEnd{kBrokenPipeExitStatus};
+  const int status = (errorNumber == ENOSPC || errorNumber == 0) ? kShortWriteExitStatus : errorNumber;
+  char report[128];
+  const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %s.\n", status, location);
+  if (length > 0) {
+    const FileOutcome ignored = Emit(outputs.Console, std::string(report, static_cast<std::size_t>(length)));
+    static_cast<void>(ignored);
+  }
+  throw RunEnd{status};
+}
+
+}  // namespace krono

@@ -1,0 +1,140 @@
+#include "support/console_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace krono {
+namespace {
+
+struct CapturedOutputs {
+  std::string standardOutput;
+  std::string console;
+  RunOutputs outputs;
+};
+
+void Capture(CapturedOutputs& captured, bool terminal, std::uint8_t columns) {
+  captured.outputs = StandardRunOutputs(TerminalFacts{columns, terminal, OutputEncoding::Utf8});
+  captured.outputs.StandardOutput.Capture = &captured.standardOutput;
+  captured.outputs.Console.Capture = &captured.console;
+}
+
+template <typename Action>
+int StatusOfEnd(Action action) {
+  try {
+    action();
+  } catch (const RunEnd& end) {
+    return end.ExitStatus;
+  }
+  ADD_FAILURE() << "the run did not end";
+  return -1;
+}
+
+struct ColumnsCase {
+  const char* variable;
+  std::int32_t terminalWidth;
+  std::uint8_t expected;
+};
+constexpr ColumnsCase kColumnsCases[] = {
+    {nullptr, 0, 80},   {nullptr, 132, 132}, {"100", 132, 100}, {"0", 132, 132},
+    {"10000", 0, 80},   {"9999", 0, 255},    {"1", 0, 1},       {"40x", 50, 50},
+    {"", 0, 80},        {" 40", 0, 80},      {nullptr, 300, 255}, {"-5", 0, 80}};
+
+TEST(ScreenColumnsOf, PrefersAWholeColumnsValueThenTheTerminalThenEighty) {
+  for (const ColumnsCase& c : kColumnsCases) {
+    SCOPED_TRACE(c.variable == nullptr ? "(unset)" : c.variable);
+    EXPECT_EQ(ScreenColumnsOf(c.variable, c.terminalWidth), c.expected);
+  }
+}
+
+TEST(ReportProblem, OnATerminalClearsTheLineFirst) {
+  CapturedOutputs captured;
+  Capture(captured, true, 40);
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.outputs, U"Ακυρη ημέρα"); }), kProblemExitStatus);
+  EXPECT_EQ(captured.console, "\r" + std::string(38, ' ') + "\u00A0\r\rΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\n");
+  EXPECT_EQ(captured.standardOutput, "");
+}
+
+TEST(ReportProblem, ElsewhereWritesOnlyTheReport) {
+  CapturedOutputs captured;
+  Capture(captured, false, 80);
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.outputs, U"Ακυρος μήνας"); }), kProblemExitStatus);
+  EXPECT_EQ(captured.console, "ΠΡΟΒΛΗΜΑ: Ακυρος μήνας\n");
+}
+
+TEST(ReportProblem, AnEmptyMessageWritesNothing) {
+  CapturedOutputs captured;
+  Capture(captured, true, 80);
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.outputs, U""); }), kProblemExitStatus);
+  EXPECT_EQ(captured.console, "");
+}
+
+TEST(WriteConsoleText, WritesWhatStandardOutputHeldBackFirst) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  CapturedOutputs captured;
+  Capture(captured, false, 80);
+  captured.outputs.StandardOutput.Capture = nullptr;
+  captured.outputs.StandardOutput.Descriptor = pipeEnds[1];
+  WriteOutputLine(captured.outputs, U"πρώτη");
+  char buffer[64];
+  ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
+  EXPECT_EQ(::read(pipeEnds[0], buffer, sizeof buffer), -1) << "the line was not held back";
+  WriteConsoleLine(captured.outputs, U"μήνυμα");
+  const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "πρώτη\n");
+  EXPECT_EQ(captured.console, "μήνυμα\n");
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+}
+
+TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
+  CapturedOutputs captured;
+  Capture(captured, false, 80);
+  captured.outputs.Terminal.Encoding = OutputEncoding::CodePage737;
+  WriteOutputLine(captured.outputs, U"Μαϊου \u25BA");
+  FlushOutput(captured.outputs);
+  EXPECT_EQ(captured.standardOutput, "\x8C\x98\xE4\xAE\xAC \x10\n");
+}
+
+TEST(ReportRuntimeFailure, AFullDiskEndsWithStatus101AndAReport) {
+  CapturedOutputs captured;
+  Capture(captured, false, 80);
+  captured.outputs.StandardOutput.Capture = nullptr;
+  captured.outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(captured.outputs.StandardOutput.Descriptor, 0);
+  WriteOutputLine(captured.outputs, U"γραμμή");
+  EXPECT_EQ(StatusOfEnd([&] { FlushOutput(captured.outputs); }), kShortWriteExitStatus);
+  EXPECT_EQ(captured.console, "Runtime error 101 at standard output.\n");
+  ::close(captured.outputs.StandardOutput.Descriptor);
+}
+
+struct FailureCase {
+  int errorNumber;
+  int status;
+  const char* report;
+};
+const FailureCase kFailureCases[] = {
+    {EBADF, EBADF, "Runtime error 009 at here.\n"},
+    {EIO, EIO, "Runtime error 005 at here.\n"},
+    {ENOSPC, 101, "Runtime error 101 at here.\n"},
+    {0, 101, "Runtime error 101 at here.\n"},
+    {EPIPE, 141, ""}};
+
+TEST(ReportRuntimeFailure, EndsWithTheErrorNumberAndAClosedPipeSilently) {
+  for (const FailureCase& c : kFailureCases) {
+    SCOPED_TRACE(c.errorNumber);
+    CapturedOutputs captured;
+    Capture(captured, false, 80);
+    captured.outputs.StandardOutput.Pending = "unwritten";
+    EXPECT_EQ(StatusOfEnd([&] { ReportRuntimeFailure(captured.outputs, c.errorNumber, "here"); }), c.status);
+    EXPECT_EQ(captured.console, c.report);
+    EXPECT_EQ(captured.outputs.StandardOutput.Pending, "");
+  }
+}
+
+}  // namespace
+}  // namespace krono
