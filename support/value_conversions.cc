@@ -1,0 +1,148 @@
+#include "support/value_conversions.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace krono {
+namespace {
+
+constexpr char32_t kBlank = U' ';
+constexpr std::int16_t kMaxWordCount = 32767;
+
+// The value of `c` as a digit of base 16 (or of base 10 when `hexadecimal` is false), or -1.
+std::int32_t DigitValueOf(char32_t c, bool hexadecimal) {
+  if (c >= U'0' && c <= U'9') return static_cast<std::int32_t>(c - U'0');
+  if (!hexadecimal) return -1;
+  if (c >= U'A' && c <= U'F') return static_cast<std::int32_t>(c - U'A') + 10;
+  if (c >= U'a' && c <= U'f') return static_cast<std::int32_t>(c - U'a') + 10;
+  return -1;
+}
+
+// A text position as the 16-bit field keeps it; texts are far shorter than 32767.
+std::int16_t PositionOf(std::size_t index) {
+  return static_cast<std::int16_t>(std::min<std::size_t>(index, 32767));
+}
+
+ParsedNumber FailureAt(std::size_t index) { return ParsedNumber{0, PositionOf(index + 1)}; }
+
+}  // namespace
+
+ShortString CappedText(const ShortString& text, std::int16_t limit) {
+  if (limit <= 0) return ShortString();
+  return text.substr(0, static_cast<std::size_t>(limit));
+}
+
+ShortString JoinText(const ShortString& first, const ShortString& second) {
+  ShortString joined = CappedText(first);
+  const std::size_t room = static_cast<std::size_t>(kMaxTextLength) - joined.size();
+  joined.append(second, 0, room);
+  return joined;
+}
+
+// Grammar, with positions counted in the text as passed in:
+//   number  = blank* [ "+" | "-" ] ( decimal | "$" hex )
+//   decimal = digit+              magnitude at most 2147483647
+//   hex     = hexdigit+           at most 32 bits; $80000000..$FFFFFFFF are negative
+// The sign applies last, so "-$FFFFFFFF" gives 1.
+ParsedNumber ParseNumber(const ShortString& text) {
+  std::size_t index = 0;
+  while (index < text.size() && text[index] == kBlank) ++index;
+  if (index == text.size()) return FailureAt(index);
+  bool negative = false;
+  if (text[index] == U'+' || text[index] == U'-') {
+    negative = text[index] == U'-';
+    ++index;
+    if (index == text.size()) return FailureAt(index);
+  }
+  const bool hexadecimal = text[index] == U'$';
+  if (hexadecimal) {
+    ++index;
+    if (index == text.size()) return FailureAt(index);
+  }
+  std::uint32_t magnitude = 0;
+  for (; index < text.size(); ++index) {
+    const std::int32_t digit = DigitValueOf(text[index], hexadecimal);
+    if (digit < 0) return FailureAt(index);
+    if (hexadecimal) {
+      if (magnitude > 0x0FFFFFFFu) return FailureAt(index);  // a ninth significant digit
+      magnitude = magnitude * 16u + static_cast<std::uint32_t>(digit);
+    } else {
+      if (magnitude > (2147483647u - static_cast<std::uint32_t>(digit)) / 10u) {
+        return FailureAt(index);
+      }
+      magnitude = magnitude * 10u + static_cast<std::uint32_t>(digit);
+    }
+  }
+  // Hexadecimal values are 32-bit patterns; negating one wraps as two's complement does.
+  const std::uint32_t bits = negative ? 0u - magnitude : magnitude;
+  return ParsedNumber{static_cast<std::int32_t>(bits), 0};
+}
+
+ShortString FormatNumber(std::int32_t value, std::int16_t width) {
+  std::int64_t magnitude = value;
+  const bool negative = magnitude < 0;
+  if (negative) magnitude = -magnitude;
+  ShortString digits;
+  do {
+    digits.push_back(static_cast<char32_t>(U'0' + magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) digits.push_back(U'-');
+  std::reverse(digits.begin(), digits.end());
+  const std::int16_t target = std::min(width, kMaxTextLength);
+  if (static_cast<std::int64_t>(digits.size()) < target) {
+    digits.insert(0, static_cast<std::size_t>(target) - digits.size(), kBlank);
+  }
+  return digits;
+}
+
+ShortString CopyText(const ShortString& text, std::int16_t index, std::int16_t count) {
+  const std::size_t from = index < 1 ? 0 : static_cast<std::size_t>(index - 1);
+  if (count < 0 || from >= text.size()) return ShortString();
+  return text.substr(from, static_cast<std::size_t>(count));
+}
+
+// The removed range is [index, index + count) as far as it lies inside the text, so an
+// index below 1 removes only what reaches position 1 and beyond.
+void DeleteText(ShortString& text, std::int16_t index, std::int16_t count) {
+  if (count <= 0) return;
+  const std::int32_t first = std::max<std::int32_t>(index, 1);
+  const std::int32_t end = std::int32_t{index} + count;  // one past the last removed position
+  if (first > static_cast<std::int32_t>(text.size()) || end <= first) return;
+  text.erase(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first));
+}
+
+std::int16_t FindText(const ShortString& part, const ShortString& text) {
+  if (part.empty() || text.empty()) return 0;
+  const std::size_t found = text.find(part);
+  if (found == ShortString::npos) return 0;
+  return PositionOf(found + 1);
+}
+
+std::vector<std::string> CommandWordsOf(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  for (const std::string& argument : arguments) {
+    std::string word;
+    for (const char byte : argument) {
+      if (static_cast<unsigned char>(byte) <= 0x20) {
+        if (!word.empty()) words.push_back(word);
+        word.clear();
+      } else {
+        word.push_back(byte);
+      }
+    }
+    if (!word.empty()) words.push_back(word);
+  }
+  return words;
+}
+
+std::string CommandWord(const std::vector<std::string>& words, std::int16_t n) {
+  if (n < 1 || static_cast<std::size_t>(n) > words.size()) return std::string();
+  return words[static_cast<std::size_t>(n - 1)];
+}
+
+std::int16_t CommandWordCount(const std::vector<std::string>& words) {
+  return static_cast<std::int16_t>(std::min<std::size_t>(words.size(), kMaxWordCount));
+}
+
+}  // namespace krono

@@ -41,18 +41,20 @@ struct ParsedNumber {
 [[nodiscard]] ShortString CopyText(const ShortString& text, std::int16_t index, std::int16_t count);
 
 // Removes at most `count` characters from the 1-based `index` on; a count of 0 or less or
-// an index past the end leaves the text as it is.
+// an index past the end leaves the text as it is. An index below 1 removes only the part of
+// the range from `index` to `index` + `count` - 1 that lies inside the text.
 void DeleteText(ShortString& text, std::int16_t index, std::int16_t count);
 
 // The 1-based position of the first occurrence of `part` in `text`; 0 when it does not
-// occur or the text is empty.
+// occur, or when either text is empty.
 [[nodiscard]] std::int16_t FindText(const ShortString& part, const ShortString& text);
 
 // The words of the command line: each argument split further at every byte of code 20 hex
 // or less, so a quoted "1 2" gives two words. The words keep the bytes as typed.
 [[nodiscard]] std::vector<std::string> CommandWordsOf(const std::vector<std::string>& arguments);
 
-// The n-th word (counting from 1) of `words`, or the empty text when there are fewer.
+// The n-th word (counting from 1) of `words`, or the empty text when there are fewer or n
+// is below 1.
 [[nodiscard]] std::string CommandWord(const std::vector<std::string>& words, std::int16_t n);
 
 // How many words there are, at most 32767.
