@@ -1,0 +1,233 @@
+#include "support/text_encoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstddef>
+
+namespace krono {
+namespace {
+
+// The characters of code page 737 bytes 80..FF hex: Greek letters, box drawing and signs.
+constexpr std::array<char16_t, 128> kCodePage737Upper = {
+    0x0391, 0x0392, 0x0393, 0x0394, 0x0395, 0x0396, 0x0397, 0x0398,  // 80
+    0x0399, 0x039A, 0x039B, 0x039C, 0x039D, 0x039E, 0x039F, 0x03A0,  // 88
+    0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03A6, 0x03A7, 0x03A8, 0x03A9,  // 90
+    0x03B1, 0x03B2, 0x03B3, 0x03B4, 0x03B5, 0x03B6, 0x03B7, 0x03B8,  // 98
+    0x03B9, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BE, 0x03BF, 0x03C0,  // A0
+    0x03C1, 0x03C3, 0x03C2, 0x03C4, 0x03C5, 0x03C6, 0x03C7, 0x03C8,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+    0x03C9, 0x03AC, 0x03AD, 0x03AE, 0x03CA, 0x03AF, 0x03CC, 0x03CD,  // E0
+    0x03CB, 0x03CE, 0x0386, 0x0388, 0x0389, 0x038A, 0x038C, 0x038E,  // E8
+    0x038F, 0x00B1, 0x2265, 0x2264, 0x03AA, 0x03AB, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+};
+
+constexpr char kUnencodable = '?';
+constexpr char32_t kLastEscapedByte = kFirstEscapedByte + 0x7F;
+
+// What a UTF-8 sequence that starts with a given byte must look like: its length in bytes
+// (0 when the byte cannot start one) and the range of its second byte, which is narrowed
+// where the first byte alone would allow an overlong form, a surrogate or a value above
+// U+10FFFF. Every later byte lies in 80..BF hex.
+struct SequenceRule {
+  std::uint8_t Length = 0;
+  std::uint8_t SecondLowest = 0x80;
+  std::uint8_t SecondHighest = 0xBF;
+};
+
+SequenceRule RuleOf(std::uint8_t lead) {
+  if (lead < 0x80) return SequenceRule{1, 0, 0};
+  if (lead < 0xC2) return SequenceRule{};  // a continuation byte, or an overlong C0/C1 form
+  if (lead < 0xE0) return SequenceRule{2, 0x80, 0xBF};
+  if (lead == 0xE0) return SequenceRule{3, 0xA0, 0xBF};
+  if (lead == 0xED) return SequenceRule{3, 0x80, 0x9F};
+  if (lead < 0xF0) return SequenceRule{3, 0x80, 0xBF};
+  if (lead == 0xF0) return SequenceRule{4, 0x90, 0xBF};
+  if (lead < 0xF4) return SequenceRule{4, 0x80, 0xBF};
+  if (lead == 0xF4) return SequenceRule{4, 0x80, 0x8F};
+  return SequenceRule{};
+}
+
+std::uint8_t ByteAt(std::string_view bytes, std::size_t index) {
+  return static_cast<std::uint8_t>(bytes[index]);
+}
+
+// The length of the valid sequence at `index`, or 0 when none starts there.
+std::size_t ValidSequenceLength(std::string_view bytes, std::size_t index) {
+  const SequenceRule rule = RuleOf(ByteAt(bytes, index));
+  if (rule.Length == 0 || bytes.size() - index < rule.Length) return 0;
+  if (rule.Length == 1) return 1;
+  const std::uint8_t second = ByteAt(bytes, index + 1);
+  if (second < rule.SecondLowest || second > rule.SecondHighest) return 0;
+  for (std::size_t k = 2; k < rule.Length; ++k) {
+    const std::uint8_t next = ByteAt(bytes, index + k);
+    if (next < 0x80 || next > 0xBF) return 0;
+  }
+  return rule.Length;
+}
+
+char32_t EscapedByte(std::uint8_t byte) {
+  return kFirstEscapedByte + static_cast<char32_t>(byte - 0x80);
+}
+
+void AppendUtf8(std::string& bytes, char32_t c) {
+  if (c < 0x80) {
+    bytes.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// The code page 737 byte of `c`, or the sign for a character it lacks.
+char CodePage737ByteOf(char32_t c) {
+  if (c < 0x80) return static_cast<char>(c);
+  switch (c) {
+    case kMarkerAfter: return '\x10';
+    case kMarkerOn: return '\x1F';
+    case kMarkerBefore: return '\x11';
+    default: break;
+  }
+  const auto found = std::find(kCodePage737Upper.begin(), kCodePage737Upper.end(), c);
+  if (found == kCodePage737Upper.end()) return kUnencodable;
+  return static_cast<char>(0x80 + (found - kCodePage737Upper.begin()));
+}
+
+}  // namespace
+
+OutputEncoding EncodingOfCharacterSet(std::string_view characterSetName) {
+  // "cp737", "CP-737", "IBM737" and "ibm_737" all name the same set.
+  std::string squeezed;
+  for (const char c : characterSetName) {
+    if (c == '-' || c == '_') continue;
+    squeezed.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  }
+  if (squeezed == "CP737" || squeezed == "IBM737") return OutputEncoding::CodePage737;
+  return OutputEncoding::Utf8;
+}
+
+std::string EncodeText(const ShortString& text, OutputEncoding encoding) {
+  std::string bytes;
+  bytes.reserve(text.size() * (encoding == OutputEncoding::Utf8 ? 2 : 1));
+  for (const char32_t c : text) {
+    if (c >= kFirstEscapedByte && c <= kLastEscapedByte) {
+      bytes.push_back(static_cast<char>(0x80 + (c - kFirstEscapedByte)));
+      continue;
+    }
+    switch (encoding) {
+      case OutputEncoding::Utf8:
+        // A surrogate or a value past U+10FFFF has no UTF-8 form.
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+          bytes.push_back(kUnencodable);
+        } else {
+          AppendUtf8(bytes, c);
+        }
+        break;
+      case OutputEncoding::CodePage737:
+        bytes.push_back(CodePage737ByteOf(c));
+        break;
+    }
+  }
+  return bytes;
+}
+
+std::u32string DecodeUtf8(std::string_view bytes) {
+  std::u32string text;
+  text.reserve(bytes.size());
+  std::size_t index = 0;
+  while (index < bytes.size()) {
+    const std::size_t length = ValidSequenceLength(bytes, index);
+    const std::uint8_t lead = ByteAt(bytes, index);
+    switch (length) {
+      case 0:
+        text.push_back(EscapedByte(lead));
+        index += 1;
+        continue;
+      case 1:
+        text.push_back(lead);
+        break;
+      case 2:
+        text.push_back((char32_t{lead} & 0x1F) << 6 | (ByteAt(bytes, index + 1) & 0x3Fu));
+        break;
+      case 3:
+        text.push_back((char32_t{lead} & 0x0F) << 12 | (ByteAt(bytes, index + 1) & 0x3Fu) << 6 |
+                       (ByteAt(bytes, index + 2) & 0x3Fu));
+        break;
+      default:
+        text.push_back((char32_t{lead} & 0x07) << 18 | (ByteAt(bytes, index + 1) & 0x3Fu) << 12 |
+                       (ByteAt(bytes, index + 2) & 0x3Fu) << 6 | (ByteAt(bytes, index + 3) & 0x3Fu));
+        break;
+    }
+    index += length;
+  }
+  return text;
+}
+
+std::u32string DecodeCodePage737(std::string_view bytes) {
+  std::u32string text;
+  text.reserve(bytes.size());
+  for (const char byte : bytes) text.push_back(CodePage737Character(static_cast<std::uint8_t>(byte)));
+  return text;
+}
+
+std::u32string DecodeTypedText(std::string_view bytes, OutputEncoding encoding) {
+  switch (encoding) {
+    case OutputEncoding::Utf8: return DecodeUtf8(bytes);
+    case OutputEncoding::CodePage737: return DecodeCodePage737(bytes);
+  }
+  return DecodeUtf8(bytes);
+}
+
+void ContinueUtf8Check(Utf8Check& check, std::string_view bytes) {
+  for (std::size_t index = 0; index < bytes.size() && !check.Failed; ++index) {
+    const std::uint8_t byte = ByteAt(bytes, index);
+    if (check.Pending > 0) {
+      if (byte < check.NextLowest || byte > check.NextHighest) {
+        check.Failed = true;
+      } else {
+        --check.Pending;
+        check.NextLowest = 0x80;
+        check.NextHighest = 0xBF;
+      }
+      continue;
+    }
+    const SequenceRule rule = RuleOf(byte);
+    if (rule.Length == 0) {
+      check.Failed = true;
+    } else {
+      check.Pending = static_cast<std::uint8_t>(rule.Length - 1);
+      check.NextLowest = rule.SecondLowest;
+      check.NextHighest = rule.SecondHighest;
+    }
+  }
+}
+
+bool Utf8CheckPassed(const Utf8Check& check) { return !check.Failed && check.Pending == 0; }
+
+bool IsValidUtf8(std::string_view bytes) {
+  Utf8Check check;
+  ContinueUtf8Check(check, bytes);
+  return Utf8CheckPassed(check);
+}
+
+char32_t CodePage737Character(std::uint8_t byte) {
+  if (byte < 0x80) return byte;
+  return kCodePage737Upper[static_cast<std::size_t>(byte - 0x80)];
+}
+
+}  // namespace krono

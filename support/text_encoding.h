@@ -44,7 +44,22 @@ inline constexpr char32_t kFirstEscapedByte = 0xDC80;
 // above U+10FFFF, no sequence cut off at the end).
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);
 
-// The code page 737 character of byte `byte`, for bytes 80 to FF hex.
+// The code page 737 character of byte `byte`; bytes below 80 hex are ASCII.
 [[nodiscard]] char32_t CodePage737Character(std::uint8_t byte);
+
+// A check of UTF-8 data that arrives in pieces (a file read buffer by buffer), with the
+// rules of IsValidUtf8; a sequence may be split between two pieces.
+struct Utf8Check {
+  bool Failed = false;             // stays true once set
+  std::uint8_t Pending = 0;        // continuation bytes the open sequence still needs
+  std::uint8_t NextLowest = 0x80;  // the range the next continuation byte must lie in
+  std::uint8_t NextHighest = 0xBF;
+};
+
+// Checks the next piece of the data.
+void ContinueUtf8Check(Utf8Check& check, std::string_view bytes);
+
+// Whether all the pieces so far form valid UTF-8, with no sequence left open at the end.
+[[nodiscard]] bool Utf8CheckPassed(const Utf8Check& check);
 
 }  // namespace krono

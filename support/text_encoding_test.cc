@@ -1,0 +1,199 @@
+#include "support/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <random>
+#include <set>
+#include <string>
+
+namespace krono {
+namespace {
+
+std::string ByteString(std::uint32_t byte) { return std::string(1, static_cast<char>(byte)); }
+
+bool HoldsEscapedBytes(const std::u32string& text) {
+  for (const char32_t c : text) {
+    if (c >= kFirstEscapedByte && c < kFirstEscapedByte + 0x80) return true;
+  }
+  return false;
+}
+
+TEST(CodePage737Character, MapsEveryHighByteToADistinctCharacterThatEncodesBack) {
+  std::set<char32_t> seen;
+  for (std::uint32_t byte = 0x80; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(byte);
+    const char32_t c = CodePage737Character(static_cast<std::uint8_t>(byte));
+    EXPECT_GE(c, 0x80u);
+    EXPECT_TRUE(seen.insert(c).second);
+    EXPECT_EQ(DecodeCodePage737(ByteString(byte)), std::u32string(1, c));
+    EXPECT_EQ(EncodeText(ShortString(1, c), OutputEncoding::CodePage737), ByteString(byte));
+  }
+}
+
+TEST(CodePage737Character, HoldsTheGreekAlphabetAndTheSpecialSigns) {
+  struct Landmark {
+    std::uint8_t byte;
+    char32_t character;
+  };
+  constexpr Landmark kLandmarks[] = {
+      {0x80, U'Α'}, {0x97, U'Ω'}, {0x98, U'α'}, {0xA9, U'σ'}, {0xAA, U'ς'}, {0xE0, U'ω'},
+      {0xE1, U'ά'}, {0xEA, U'Ά'}, {0xF0, U'Ώ'}, {0xFE, kBlockSign}, {0xFF, kNoBreakSpace},
+      {0x41, U'A'}, {0x00, U'\0'}, {0x1A, U'\x1A'},
+  };
+  for (const Landmark& l : kLandmarks) {
+    SCOPED_TRACE(l.byte);
+    EXPECT_EQ(CodePage737Character(l.byte), l.character);
+  }
+}
+
+struct EncodeCase {
+  ShortString text;
+  std::string utf8;
+  std::string codePage737;
+};
+
+TEST(EncodeText, WritesEachCharacterInTheChosenEncoding) {
+  const EncodeCase cases[] = {
+      {U"abc 1.2", "abc 1.2", "abc 1.2"},
+      {U"Δευτέρα", "\xCE\x94\xCE\xB5\xCF\x85\xCF\x84\xCE\xAD\xCF\x81\xCE\xB1",
+       "\x83\x9C\xAC\xAB\xE2\xA8\x98"},
+      {ShortString{kMarkerAfter, kMarkerOn, kMarkerBefore}, "\xE2\x96\xBA\xE2\x96\xBC\xE2\x97\x84",
+       "\x10\x1F\x11"},
+      {ShortString{kBlockSign, kNoBreakSpace}, "\xE2\x96\xA0\xC2\xA0", "\xFE\xFF"},
+      {U"€é😀", "\xE2\x82\xAC\xC3\xA9\xF0\x9F\x98\x80", "???"},
+      {ShortString{0xDC80, 0xDCFF, U'x'}, "\x80\xFFx", "\x80\xFFx"},
+      {ShortString{0xD800, 0x110000}, "??", "??"},
+      {U"", "", ""},
+  };
+  for (const EncodeCase& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(EncodeText(c.text, OutputEncoding::Utf8), c.utf8);
+    EXPECT_EQ(EncodeText(c.text, OutputEncoding::CodePage737), c.codePage737);
+  }
+}
+
+struct DecodeCase {
+  std::string bytes;
+  std::u32string text;
+};
+
+TEST(DecodeUtf8, EscapesEachByteOfAnInvalidSequence) {
+  const DecodeCase cases[] = {
+      {"a\xCE\xB1", U"aα"},
+      {"\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+      {"\xEF\xBB\xBF", U"\uFEFF"},
+      {"\x80", {0xDC80}},
+      {"\xFF", {0xDCFF}},
+      {"\xC0\xAF", {0xDCC0, 0xDCAF}},                  // overlong "/"
+      {"\xE0\x80\xAF", {0xDCE0, 0xDC80, 0xDCAF}},      // overlong three-byte form
+      {"\xED\xA0\x80", {0xDCED, 0xDCA0, 0xDC80}},      // a surrogate
+      {"\xF4\x90\x80\x80", {0xDCF4, 0xDC90, 0xDC80, 0xDC80}},  // past U+10FFFF
+      {"\xCE", {0xDCCE}},                               // cut off at the end
+      {"\xE2\x82" "A", {0xDCE2, 0xDC82, U'A'}},         // cut off by an ASCII byte
+      {"\xA0\xCE\xB1", {0xDCA0, U'α'}},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(DecodeUtf8(c.bytes), c.text);
+    EXPECT_EQ(IsValidUtf8(c.bytes), !HoldsEscapedBytes(c.text));
+  }
+}
+
+TEST(DecodeUtf8, AnyBytesGoBackOutAsTheyCameInBothEncodings) {
+  std::mt19937 random(737);
+  std::uniform_int_distribution<int> byteOf(0, 255);
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    const int length = round % 17;
+    for (int k = 0; k < length; ++k) bytes.push_back(static_cast<char>(byteOf(random)));
+    SCOPED_TRACE(round);
+    const std::u32string text = DecodeUtf8(bytes);
+    ASSERT_EQ(EncodeText(text, OutputEncoding::Utf8), bytes);
+    EXPECT_EQ(IsValidUtf8(bytes), !HoldsEscapedBytes(text));
+  }
+  // Every lone high byte is escaped, and goes out raw in code page 737 as well.
+  for (std::uint32_t byte = 0x80; byte <= 0xFF; ++byte) {
+    SCOPED_TRACE(byte);
+    const std::u32string text = DecodeUtf8(ByteString(byte));
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_EQ(text[0], kFirstEscapedByte + (byte - 0x80));
+    EXPECT_EQ(EncodeText(text, OutputEncoding::CodePage737), ByteString(byte));
+  }
+}
+
+TEST(DecodeUtf8, EveryCharacterRoundTrips) {
+  for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 37)) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    const std::string bytes = EncodeText(ShortString(1, c), OutputEncoding::Utf8);
+    ASSERT_TRUE(IsValidUtf8(bytes)) << static_cast<std::uint32_t>(c);
+    ASSERT_EQ(DecodeUtf8(bytes), std::u32string(1, c)) << static_cast<std::uint32_t>(c);
+  }
+}
+
+TEST(IsValidUtf8, RefusesOverlongsSurrogatesHighValuesAndCutSequences) {
+  struct ValidityCase {
+    std::string bytes;
+    bool valid;
+  };
+  const ValidityCase cases[] = {
+      {"", true},
+      {"plain", true},
+      {"\xCE\xB1\xCE\xB2", true},
+      {"\xED\x9F\xBF", true},       // U+D7FF, just below the surrogates
+      {"\xEE\x80\x80", true},       // U+E000, just above them
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xF0\x90\x80\x80", true},   // U+10000
+      {"\xC1\xBF", false},
+      {"\xE0\x9F\xBF", false},
+      {"\xF0\x8F\xBF\xBF", false},
+      {"\xED\xA0\x80", false},
+      {"\xF4\x90\x80\x80", false},
+      {"\xF5\x80\x80\x80", false},
+      {"\xCE\xB1\xCE", false},
+      {"\xCE\xB1\xB1", false},
+      {"\x83\x9C\xAC", false},      // code page 737 Greek
+  };
+  for (const ValidityCase& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+    // The same answer when the bytes arrive one at a time.
+    Utf8Check check;
+    for (const char byte : c.bytes) ContinueUtf8Check(check, std::string(1, byte));
+    EXPECT_EQ(Utf8CheckPassed(check), c.valid);
+  }
+}
+
+TEST(DecodeCodePage737, ReadsGreekBytesAndKeepsAscii) {
+  EXPECT_EQ(DecodeCodePage737("\x83\x9C\xAC\xAB\xE2\xA8\x98 1/2"), U"Δευτέρα 1/2");
+  EXPECT_EQ(DecodeCodePage737("\x10\x1F\x11"), U"\x10\x1F\x11");
+}
+
+TEST(DecodeTypedText, FollowsTheTerminalEncoding) {
+  EXPECT_EQ(DecodeTypedText("\xCE\xB1", OutputEncoding::Utf8), U"α");
+  EXPECT_EQ(DecodeTypedText("\xCE\xB1", OutputEncoding::CodePage737), U"╬▒");
+  EXPECT_EQ(DecodeTypedText("\x98", OutputEncoding::CodePage737), U"α");
+  const std::string typed = "@1.\xFF.2";
+  EXPECT_EQ(EncodeText(DecodeTypedText(typed, OutputEncoding::Utf8), OutputEncoding::Utf8), typed);
+}
+
+TEST(EncodingOfCharacterSet, PicksCodePage737OnlyForThatSet) {
+  struct CharacterSetCase {
+    const char* name;
+    OutputEncoding encoding;
+  };
+  constexpr CharacterSetCase kCases[] = {
+      {"CP737", OutputEncoding::CodePage737},   {"cp737", OutputEncoding::CodePage737},
+      {"IBM737", OutputEncoding::CodePage737},  {"CP-737", OutputEncoding::CodePage737},
+      {"UTF-8", OutputEncoding::Utf8},          {"ANSI_X3.4-1968", OutputEncoding::Utf8},
+      {"ISO-8859-7", OutputEncoding::Utf8},     {"CP7370", OutputEncoding::Utf8},
+      {"", OutputEncoding::Utf8},
+  };
+  for (const CharacterSetCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EncodingOfCharacterSet(c.name), c.encoding);
+  }
+}
+
+}  // namespace
+}  // namespace krono
