@@ -15,16 +15,19 @@ inline constexpr std::int32_t kSearchWindowSize = 4096;
 // Opens `path` as a binary file. Mode 0: an existing file, reading only. Mode 1: created,
 // or emptied, for reading and writing. Mode 2: an existing file for reading and writing,
 // never emptied; created only when no file of that name exists. Any other mode opens
-// nothing. False when nothing was opened.
+// nothing. The path is used whole. False when nothing was opened, and for anything but a
+// plain file (a directory opens, but holds no bytes to read).
 [[nodiscard]] bool OpenBinaryFile(FileHandle& file, const std::string& path, std::uint8_t mode);
 
 // Reads up to `count` bytes at `position` into `buffer`; `bytesRead` tells how many (fewer
-// at the end of the file). False, with `bytesRead` untouched, when the position cannot be
-// reached. A failure of the read itself ends the run with the run-time failure report.
+// at the end of the file, none past it). False, with `bytesRead` untouched, when the
+// position cannot be reached: a negative one, before the file's start. A failure of the
+// read itself ends the run with the run-time failure report.
 [[nodiscard]] bool ReadBlockAt(const FileHandle& file, std::int32_t position, void* buffer,
                                std::uint16_t count, std::uint16_t& bytesRead, RunOutputs& outputs);
 
-// Writes `count` bytes at `position`; true only when all of them were written.
+// Writes `count` bytes at `position`; true only when all of them were written. A negative
+// position writes nothing.
 [[nodiscard]] bool WriteBlockAt(const FileHandle& file, std::int32_t position, const void* buffer,
                                 std::uint16_t count);
 
@@ -35,8 +38,9 @@ inline constexpr std::int32_t kSearchWindowSize = 4096;
 // The position of the byte just before the n-th occurrence (from 1) of `key` in the file,
 // where a stored length-prefixed key begins; -1 when there are fewer than n, when n is 0,
 // or when the key stands at offset 0. Consecutive occurrences may share one byte ("ABA"
-// twice in "ABABA"). A failure to get the size or read a window ends the run with the
-// run-time failure report.
+// twice in "ABABA"); a one-byte key is found once per byte. Keys of 1 to 255 bytes are
+// searched, in the first 2^31 - 1 bytes of the file. A failure to get the size or read a
+// window ends the run with the run-time failure report.
 [[nodiscard]] std::int32_t FindOccurrence(const FileHandle& file, std::uint16_t n, std::string_view key,
                                           RunOutputs& outputs);
 

@@ -1,0 +1,261 @@
+#include "selfconfig/block_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace krono {
+namespace {
+
+// A fresh directory for one test's files, removed with everything in it.
+struct TemporaryDirectory {
+  std::filesystem::path Path;
+  TemporaryDirectory() {
+    char name[] = "/tmp/krono-block-io-XXXXXX";
+    Path = ::mkdtemp(name);
+  }
+  ~TemporaryDirectory() { std::filesystem::remove_all(Path); }
+};
+
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct CapturedOutputs {
+  std::string standardOutput;
+  std::string console;
+  RunOutputs outputs;
+  CapturedOutputs() {
+    outputs.StandardOutput.Capture = &standardOutput;
+    outputs.Console.Capture = &console;
+  }
+};
+
+// `size` filler bytes with `key` written at each of `offsets`.
+std::string FileWith(std::size_t size, const std::string& key, const std::vector<std::size_t>& offsets) {
+  std::string bytes(size, '.');
+  for (const std::size_t offset : offsets) bytes.replace(offset, key.size(), key);
+  return bytes;
+}
+
+const std::string kLongKey = "0123456789abcdefghijklmn";  // 24 bytes, as a marker is
+
+struct BufferCase {
+  const char* bytes;
+  std::uint16_t count;
+  const char* key;
+  std::int16_t expected;
+};
+constexpr BufferCase kBufferCases[] = {
+    {"AAAB", 4, "AAB", 1},   // a false start one byte before the real one
+    {"xyABC", 5, "ABC", 2},  // the key ending on the last byte counted
+    {"ABCD", 3, "CD", -1},   // only the first `count` bytes are searched
+    {"ABC", 3, "ABCD", -1},  // a key longer than the bytes
+    {"ABC", 0, "A", -1},     // nothing to search
+    {"ABC", 3, "", -1},      // an empty key is never found
+    {"ABAB", 4, "AB", 0},    // the first of several
+};
+
+TEST(FindInBuffer, GivesTheFirstOffsetWhollyInsideTheCountedBytes) {
+  for (const BufferCase& c : kBufferCases) {
+    SCOPED_TRACE(std::string(c.bytes) + " / " + c.key);
+    EXPECT_EQ(FindInBuffer(c.bytes, c.count, c.key), c.expected);
+  }
+}
+
+struct SearchCase {
+  const char* name;
+  std::string content;
+  std::string key;
+  std::uint16_t n;
+  std::int32_t position;  // FindOccurrence for n
+  std::int32_t count;     // CountOccurrences
+};
+
+TEST(FindOccurrence, GivesTheByteBeforeTheNthOccurrenceAndCountsAsItFinds) {
+  const std::vector<SearchCase> cases = {
+      // The key crosses the first window's end; the next window, 25 bytes back, holds it.
+      {"across the window end", FileWith(6000, kLongKey, {4090}), kLongKey, 1, 4089, 1},
+      // Where a stored length byte would have to stand before the file: found, but unusable.
+      {"at offset 0", FileWith(100, kLongKey, {0}), kLongKey, 1, -1, 1},
+      {"sharing one byte", "ABABA", "ABA", 2, 1, 2},
+      {"sharing one byte, first", "ABABA", "ABA", 1, -1, 2},
+      {"overlapping runs", "AAAAA", "AAA", 2, 1, 2},
+      {"n is 0", "xABC", "ABC", 0, -1, 1},
+      {"fewer than n", "xABC", "ABC", 2, -1, 1},
+      {"empty file", "", "ABC", 1, -1, 0},
+      {"shorter than the key", "AB", "ABC", 1, -1, 0},
+      {"absent", FileWith(9000, kLongKey, {}), kLongKey, 1, -1, 0},
+      {"in two far windows", FileWith(9000, kLongKey, {100, 8976}), kLongKey, 2, 8975, 2},
+      {"one byte past the first window", FileWith(6000, kLongKey, {4073}), kLongKey, 1, 4072, 1},
+      {"ending the file", FileWith(4200, kLongKey, {4176}), kLongKey, 1, 4175, 1},
+      // A one-byte key moves past each occurrence, so none is counted twice.
+      {"one-byte key", "xAAA", "A", 3, 2, 3},
+  };
+  TemporaryDirectory directory;
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = directory.Path / "searched";
+    WriteWholeFile(path, c.content);
+    FileHandle file;
+    ASSERT_TRUE(OpenBinaryFile(file, path.string(), 0));
+    CapturedOutputs captured;
+    EXPECT_EQ(FindOccurrence(file, c.n, c.key, captured.outputs), c.position);
+    EXPECT_EQ(CountOccurrences(file, c.key, captured.outputs), c.count);
+    EXPECT_EQ(captured.console, "");
+  }
+}
+
+int StatusOfSearch(const FileHandle& file, bool counting, RunOutputs& outputs) {
+  try {
+    if (counting) static_cast<void>(CountOccurrences(file, "ABC", outputs));
+    else static_cast<void>(FindOccurrence(file, 1, "ABC", outputs));
+  } catch (const RunEnd& end) {
+    return end.ExitStatus;
+  }
+  return -1;
+}
+
+TEST(FindOccurrence, EndsTheRunWhenTheFileCannotBeMeasuredOrRead) {
+  TemporaryDirectory directory;
+  for (const bool counting : {false, true}) {
+    SCOPED_TRACE(counting ? "CountOccurrences" : "FindOccurrence");
+    {
+      FileHandle none;  // no descriptor: its size cannot be had
+      CapturedOutputs captured;
+      EXPECT_EQ(StatusOfSearch(none, counting, captured.outputs), EBADF);
+      EXPECT_EQ(captured.console, "Runtime error 009 at file search.\n");
+    }
+    {
+      FileHandle folder;  // a directory has a size but no bytes to read
+      ASSERT_TRUE(OpenFile(folder, directory.Path.string(), OpenMode::ReadOnly).Succeeded);
+      CapturedOutputs captured;
+      EXPECT_EQ(StatusOfSearch(folder, counting, captured.outputs), EISDIR);
+      EXPECT_EQ(captured.console, "Runtime error 021 at file search.\n");
+    }
+  }
+}
+
+struct OpenCase {
+  std::uint8_t mode;
+  bool existsBefore;
+  bool opens;
+  bool writable;
+  bool existsAfter;
+  const char* contentAfter;
+};
+constexpr OpenCase kOpenCases[] = {
+    {0, true, true, false, true, "kept"},
+    {0, false, false, false, false, ""},
+    {1, true, true, true, true, ""},  // emptied
+    {1, false, true, true, true, ""},
+    {2, true, true, true, true, "kept"},  // never emptied
+    {2, false, true, true, true, ""},
+    {3, true, false, false, true, "kept"},
+    {3, false, false, false, false, ""},
+    {255, false, false, false, false, ""},
+};
+
+TEST(OpenBinaryFile, OpensAsTheModeSays) {
+  for (const OpenCase& c : kOpenCases) {
+    SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << (c.existsBefore ? ", existing" : ", absent"));
+    TemporaryDirectory directory;
+    const std::filesystem::path path = directory.Path / "file";
+    if (c.existsBefore) WriteWholeFile(path, "kept");
+    FileHandle file;
+    EXPECT_EQ(OpenBinaryFile(file, path.string(), c.mode), c.opens);
+    EXPECT_EQ(file.Descriptor >= 0, c.opens);
+    EXPECT_EQ(std::filesystem::exists(path), c.existsAfter);
+    if (c.existsAfter) {
+      EXPECT_EQ(ReadWholeFile(path), c.contentAfter);
+    }
+    if (c.opens) {
+      EXPECT_EQ(WriteBlockAt(file, 0, "x", 1), c.writable);
+    }
+  }
+}
+
+TEST(OpenBinaryFile, RefusesADirectory) {
+  TemporaryDirectory directory;
+  FileHandle file;
+  EXPECT_FALSE(OpenBinaryFile(file, directory.Path.string(), 0));
+  EXPECT_EQ(file.Descriptor, -1);
+}
+
+TEST(OpenBinaryFile, UsesALongNameWhole) {
+  TemporaryDirectory directory;
+  const std::string name(200, 'n');  // far beyond the old 79-character cut
+  WriteWholeFile(directory.Path / name, "whole");
+  FileHandle file;
+  ASSERT_TRUE(OpenBinaryFile(file, (directory.Path / name).string(), 0));
+  char bytes[8] = {};
+  std::uint16_t bytesRead = 0;
+  CapturedOutputs captured;
+  ASSERT_TRUE(ReadBlockAt(file, 0, bytes, sizeof bytes, bytesRead, captured.outputs));
+  EXPECT_EQ(std::string(bytes, bytesRead), "whole");
+}
+
+struct ReadCase {
+  std::int32_t position;
+  bool reached;
+  std::uint16_t bytesRead;  // 99 stands for "left as it was"
+  const char* bytes;
+};
+constexpr ReadCase kReadCases[] = {
+    {0, true, 4, "0123"},
+    {7, true, 3, "789"},  // cut by the end of the file
+    {10, true, 0, ""},    // at the end
+    {5000, true, 0, ""},  // past the end: nothing there, but reachable
+    {-1, false, 99, ""},  // before the start
+    {INT32_MIN, false, 99, ""},
+};
+
+TEST(ReadBlockAt, ReadsWhatIsThereAndRefusesPositionsBeforeTheStart) {
+  TemporaryDirectory directory;
+  const std::filesystem::path path = directory.Path / "digits";
+  WriteWholeFile(path, "0123456789");
+  FileHandle file;
+  ASSERT_TRUE(OpenBinaryFile(file, path.string(), 0));
+  for (const ReadCase& c : kReadCases) {
+    SCOPED_TRACE(c.position);
+    char bytes[4] = {};
+    std::uint16_t bytesRead = 99;
+    CapturedOutputs captured;
+    EXPECT_EQ(ReadBlockAt(file, c.position, bytes, sizeof bytes, bytesRead, captured.outputs), c.reached);
+    EXPECT_EQ(bytesRead, c.bytesRead);
+    if (c.reached) {
+      EXPECT_EQ(std::string(bytes, bytesRead), c.bytes);
+    }
+  }
+}
+
+TEST(WriteBlockAt, IsTrueOnlyWhenEveryByteWasWritten) {
+  TemporaryDirectory directory;
+  const std::filesystem::path path = directory.Path / "written";
+  WriteWholeFile(path, "0123456789");
+  FileHandle file;
+  ASSERT_TRUE(OpenBinaryFile(file, path.string(), 2));
+  EXPECT_TRUE(WriteBlockAt(file, 3, "abc", 3));
+  EXPECT_TRUE(WriteBlockAt(file, 12, "z", 1));  // past the end: the gap reads as zeros
+  EXPECT_FALSE(WriteBlockAt(file, -1, "q", 1));
+  file = FileHandle();
+  EXPECT_EQ(ReadWholeFile(path), std::string("012abc6789\0\0z", 13));
+
+  // A device that is always full takes none of the bytes.
+  FileHandle full;
+  ASSERT_TRUE(OpenFile(full, "/dev/full", OpenMode::ReadWrite).Succeeded);
+  EXPECT_FALSE(WriteBlockAt(full, 0, "abc", 3));
+}
+
+}  // namespace
+}  // namespace krono
