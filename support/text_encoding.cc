@@ -170,7 +170,8 @@ std::u32string DecodeUtf8(std::string_view bytes) {
         break;
       default:
         text.push_back((char32_t{lead} & 0x07) << 18 | (ByteAt(bytes, index + 1) & 0x3Fu) << 12 |
-                       (ByteAt(bytes, index + 2) & 0x3Fu) << 6 | (ByteAt(bytes, index + 3) & 0x3Fu));
+                       (ByteAt(bytes, index + 2) & 0x3Fu) << 6 |
+                       (ByteAt(bytes, index + 3) & 0x3Fu));
         break;
     }
     index += length;
@@ -181,7 +182,9 @@ std::u32string DecodeUtf8(std::string_view bytes) {
 std::u32string DecodeCodePage737(std::string_view bytes) {
   std::u32string text;
   text.reserve(bytes.size());
-  for (const char byte : bytes) text.push_back(CodePage737Character(static_cast<std::uint8_t>(byte)));
+  for (const char byte : bytes) {
+    text.push_back(CodePage737Character(static_cast<std::uint8_t>(byte)));
+  }
   return text;
 }
 

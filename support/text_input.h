@@ -13,15 +13,18 @@ namespace krono {
 // How the bytes of a text file are read as characters.
 enum class TextFileEncoding { Utf8, CodePage737 };
 
-// A text file open for reading line by line in fixed memory. Its data ends at the first
-// Ctrl-Z (1A hex) or at the end of the file. The file closes when the record goes away.
+// A text file open for reading line by line in fixed memory, whatever the size of the file.
+// Its data ends at the first Ctrl-Z (1A hex) or at the end of the file. The file closes when
+// the record goes away; the record is large, so keep it off the stack.
 struct TextInputFile {
   FileHandle File;
   TextFileEncoding Encoding = TextFileEncoding::Utf8;
   std::array<char, 65536> Buffer{};
   std::int32_t BufferLength = 0;    // bytes of Buffer that hold data
   std::int32_t BufferPosition = 0;  // the next byte of Buffer to read
-  bool DataEnded = false;           // a Ctrl-Z or the end of the file was reached
+  std::int64_t FilePosition = 0;    // where the next read of the file starts
+  bool DataEnded = false;           // nothing more comes from the file: a Ctrl-Z or its end
+                                    // was reached (bytes still in Buffer remain to be read)
 };
 
 // Opens the file and settles its encoding: UTF-8 when the data before the first Ctrl-Z is

@@ -1,0 +1,235 @@
+#include "support/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace krono {
+namespace {
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += piece;
+  return text;
+}
+
+ShortString RepeatedText(const ShortString& piece, int times) {
+  ShortString text;
+  for (int k = 0; k < times; ++k) text += piece;
+  return text;
+}
+
+class TextInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    directory_ = std::filesystem::temp_directory_path() /
+                 (std::string("krono_text_input_") + test->name());
+    std::filesystem::remove_all(directory_);
+    std::filesystem::create_directories(directory_);
+    outputs_.StandardOutput.Capture = &standardOutput_;
+    outputs_.Console.Capture = &console_;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(directory_);
+    EXPECT_EQ(standardOutput_, "");
+    EXPECT_EQ(console_, "");
+  }
+
+  std::string WriteFixture(const std::string& name, const std::string& bytes) {
+    const std::string path = (directory_ / name).string();
+    std::ofstream file(path, std::ios::binary);
+    file << bytes;
+    return path;
+  }
+
+  // Every line of the file, as the annotation lookup reads them.
+  std::vector<ShortString> LinesOf(const std::string& path, TextFileEncoding* encoding = nullptr) {
+    const auto input = std::make_unique<TextInputFile>();
+    EXPECT_TRUE(OpenTextInput(*input, path, outputs_));
+    if (encoding != nullptr) *encoding = input->Encoding;
+    std::vector<ShortString> lines;
+    while (!AtTextEnd(*input, outputs_) && lines.size() < 100000) {
+      lines.push_back(ReadTextLine(*input, outputs_));
+    }
+    EXPECT_TRUE(AtTextEnd(*input, outputs_));
+    EXPECT_EQ(ReadTextLine(*input, outputs_), U"");
+    return lines;
+  }
+
+  std::filesystem::path directory_;
+  std::string standardOutput_;
+  std::string console_;
+  RunOutputs outputs_;
+};
+
+struct LinesCase {
+  const char* name;
+  std::string bytes;
+  std::vector<ShortString> lines;
+  TextFileEncoding encoding;
+};
+
+TEST_F(TextInputTest, ReadTextLineEndsLinesAtEveryKindOfLineEnd) {
+  constexpr TextFileEncoding kUtf8 = TextFileEncoding::Utf8;
+  const LinesCase cases[] = {
+      {"line feeds", "1.1 a\n2.2 b\n", {U"1.1 a", U"2.2 b"}, kUtf8},
+      {"cr lf", "1.1 a\r\n2.2 b\r\n", {U"1.1 a", U"2.2 b"}, kUtf8},
+      {"lone cr", "1.1 a\r2.2 b\r", {U"1.1 a", U"2.2 b"}, kUtf8},
+      {"mixed", "a\r\nb\nc\rd\r\n", {U"a", U"b", U"c", U"d"}, kUtf8},
+      {"empty lines", "\n\r\n\r", {U"", U"", U""}, kUtf8},
+      {"lf then cr", "a\n\rb", {U"a", U"", U"b"}, kUtf8},
+      {"no last line end", "a\nb", {U"a", U"b"}, kUtf8},
+      {"one line, no end", "a", {U"a"}, kUtf8},
+      {"empty file", "", {}, kUtf8},
+      {"tabs and blanks stay", " \ta \t\n", {U" \ta \t"}, kUtf8},
+  };
+  for (const LinesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFileEncoding encoding{};
+    EXPECT_EQ(LinesOf(WriteFixture("notes.txt", c.bytes), &encoding), c.lines);
+    EXPECT_EQ(encoding, c.encoding);
+  }
+}
+
+TEST_F(TextInputTest, OpenTextInputSettlesTheEncodingOfTheWholeData) {
+  constexpr TextFileEncoding kUtf8 = TextFileEncoding::Utf8;
+  constexpr TextFileEncoding kCodePage737 = TextFileEncoding::CodePage737;
+  const LinesCase cases[] = {
+      {"utf-8 greek", "25.3 \xCE\x95\xCE\xB8\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAE\r\n",
+       {U"25.3 Εθνική"}, kUtf8},
+      {"code page 737 greek", "25.3 \x84\x9F\xA4\xA0\xA1\xE3\r\n", {U"25.3 Εθνική"}, kCodePage737},
+      {"byte-order mark dropped", "\xEF\xBB\xBF\xCE\xB1\n\xCE\xB2", {U"α", U"β"}, kUtf8},
+      {"byte-order mark alone", "\xEF\xBB\xBF", {}, kUtf8},
+      {"byte-order mark only at the start", "a\n\xEF\xBB\xBF" "b", {U"a", U"\uFEFFb"}, kUtf8},
+      // One byte that is not UTF-8 makes every line code page 737, the first one too.
+      {"invalid utf-8 falls back", "\xCE\xB1\n\xFF\n", {U"╬▒", U"\u00A0"}, kCodePage737},
+      {"a cut sequence at the end", "a\n\xCE", {U"a", U"╬"}, kCodePage737},
+      {"an overlong form", "\xC0\xAF", {U"└ψ"}, kCodePage737},
+      {"a byte-order mark before code page 737", "\xEF\xBB\xBF\x98", {U"Ύ╗┐α"}, kCodePage737},
+      // The data ends at the first Ctrl-Z, and only the data decides the encoding.
+      {"ctrl-z ends the data", "a\nb\x1A" "c\nd\n", {U"a", U"b"}, kUtf8},
+      {"ctrl-z first", "\x1A" "abc\n", {}, kUtf8},
+      {"ctrl-z after a line end", "a\r\n\x1A\r\n", {U"a"}, kUtf8},
+      {"bytes after ctrl-z are not looked at", "\xCE\xB1\x1A\xFF", {U"α"}, kUtf8},
+      {"a sequence cut by ctrl-z", "\xCE\x1A\xB1", {U"╬"}, kCodePage737},
+  };
+  for (const LinesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFileEncoding encoding{};
+    EXPECT_EQ(LinesOf(WriteFixture("notes.txt", c.bytes), &encoding), c.lines);
+    EXPECT_EQ(encoding, c.encoding);
+  }
+}
+
+TEST_F(TextInputTest, ReadTextLineDeliversTheFirst255CharactersOfALongLine) {
+  const ShortString x255(255, U'x');
+  const LinesCase cases[] = {
+      {"ascii", Repeated("x", 300) + "\r\nnext\r\n", {x255, U"next"}, TextFileEncoding::Utf8},
+      {"exactly 255", Repeated("x", 255) + "\nnext", {x255, U"next"}, TextFileEncoding::Utf8},
+      {"256", Repeated("x", 256) + "\rnext", {x255, U"next"}, TextFileEncoding::Utf8},
+      {"utf-8 counts characters, not bytes", Repeated("\xCE\xB1", 300) + "\nnext",
+       {RepeatedText(U"α", 255), U"next"}, TextFileEncoding::Utf8},
+      {"four-byte characters", Repeated("\xF0\x9F\x98\x80", 256) + "\nnext",
+       {RepeatedText(U"😀", 255), U"next"}, TextFileEncoding::Utf8},
+      {"code page 737", Repeated("\x98", 300) + "\r\nnext\xFF",
+       {RepeatedText(U"α", 255), U"next\u00A0"}, TextFileEncoding::CodePage737},
+      {"a long last line", Repeated("x", 1000), {x255}, TextFileEncoding::Utf8},
+  };
+  for (const LinesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFileEncoding encoding{};
+    EXPECT_EQ(LinesOf(WriteFixture("notes.txt", c.bytes), &encoding), c.lines);
+    EXPECT_EQ(encoding, c.encoding);
+  }
+}
+
+// The buffer holds 65536 bytes; these files put the interesting bytes across its end.
+TEST_F(TextInputTest, ReadTextLineReadsAcrossBufferRefills) {
+  const ShortString x255(255, U'x');
+  const std::string manyGreekLines = Repeated("\xCE\xB1\xCE\xB2\n", 20000);  // 100000 bytes
+  const LinesCase cases[] = {
+      {"cr lf split by the refill", Repeated("x", 65535) + "\r\ny\n", {x255, U"y"},
+       TextFileEncoding::Utf8},
+      {"cr right before the refill", Repeated("x", 65535) + "\ry", {x255, U"y"},
+       TextFileEncoding::Utf8},
+      {"a character split by the refill",
+       "a" + Repeated("\xCE\xB1", 40000) + "\n\xCE\xB2\xCE\xB3\n",
+       {U"a" + RepeatedText(U"α", 254), U"βγ"}, TextFileEncoding::Utf8},
+      {"an invalid byte after the first buffer", manyGreekLines + "\xFF",
+       {}, TextFileEncoding::CodePage737},
+      {"ctrl-z after the first buffer", manyGreekLines + "\x1A\xFF\n", {},
+       TextFileEncoding::Utf8},
+      {"data ends exactly at the refill", Repeated("y", 65536), {ShortString(255, U'y')},
+       TextFileEncoding::Utf8},
+  };
+  for (const LinesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFileEncoding encoding{};
+    const std::vector<ShortString> lines = LinesOf(WriteFixture("notes.txt", c.bytes), &encoding);
+    EXPECT_EQ(encoding, c.encoding);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(lines, c.lines);
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 20000u + (c.encoding == TextFileEncoding::CodePage737 ? 1u : 0u));
+    const ShortString first = c.encoding == TextFileEncoding::Utf8 ? U"αβ" : U"╬▒╬▓";
+    EXPECT_EQ(lines.front(), first);
+    EXPECT_EQ(lines[19999], first);
+  }
+}
+
+TEST_F(TextInputTest, OpenTextInputRefusesWhatIsNoReadableFile) {
+  std::filesystem::create_directories(directory_ / "folder");
+  const std::string refused[] = {(directory_ / "folder").string(),
+                                 (directory_ / "missing").string(),
+                                 (directory_ / "missing" / "deeper").string(), ""};
+  for (const std::string& path : refused) {
+    SCOPED_TRACE(path);
+    const auto input = std::make_unique<TextInputFile>();
+    EXPECT_FALSE(OpenTextInput(*input, path, outputs_));
+    // A refused record reads as empty instead of failing.
+    EXPECT_TRUE(AtTextEnd(*input, outputs_));
+    EXPECT_EQ(ReadTextLine(*input, outputs_), U"");
+  }
+}
+
+TEST_F(TextInputTest, AReadFailureEndsTheRunWithTheRuntimeFailureReport) {
+  // A directory opens but cannot be read: the nearest thing to a disk that fails mid-file.
+  const auto input = std::make_unique<TextInputFile>();
+  ASSERT_TRUE(OpenFile(input->File, directory_.string(), OpenMode::ReadOnly).Succeeded);
+  try {
+    static_cast<void>(AtTextEnd(*input, outputs_));
+    ADD_FAILURE() << "the run went on";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.ExitStatus, EISDIR);
+  }
+  EXPECT_EQ(console_, "Runtime error 021 at annotation file.\n");  // EISDIR is 21
+  console_.clear();
+}
+
+TEST_F(TextInputTest, OpenTextInputStartsAnewOnARecordInUse) {
+  const std::string first = WriteFixture("first.txt", "\x98\n\x99\n");
+  const std::string second = WriteFixture("second.txt", "\xCE\xB1\n");
+  const auto input = std::make_unique<TextInputFile>();
+  ASSERT_TRUE(OpenTextInput(*input, first, outputs_));
+  EXPECT_EQ(ReadTextLine(*input, outputs_), U"α");
+  ASSERT_TRUE(OpenTextInput(*input, second, outputs_));
+  EXPECT_EQ(input->Encoding, TextFileEncoding::Utf8);
+  EXPECT_EQ(ReadTextLine(*input, outputs_), U"α");
+  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+  // Reopening the first file reads it from its start again.
+  ASSERT_TRUE(OpenTextInput(*input, first, outputs_));
+  EXPECT_EQ(ReadTextLine(*input, outputs_), U"α");
+  EXPECT_EQ(ReadTextLine(*input, outputs_), U"β");
+  EXPECT_FALSE(OpenTextInput(*input, (directory_ / "missing").string(), outputs_));
+  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+}
+
+}  // namespace
+}  // namespace krono
