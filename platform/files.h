@@ -76,6 +76,10 @@ struct ReadOutcome {
 // Gives `to` the file now named `from`, in one step that replaces any file named `to`.
 [[nodiscard]] FileOutcome RenameFile(const std::string& from, const std::string& to);
 
+// Whether this process, by its effective user and groups, may write the file named `path`;
+// nothing is opened, so this answers even for a program that is running.
+[[nodiscard]] FileOutcome CheckWriteAccess(const std::string& path);
+
 // Removes the name.
 [[nodiscard]] FileOutcome RemoveFile(const std::string& path);
 

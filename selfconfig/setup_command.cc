@@ -1,0 +1,140 @@
+#include "selfconfig/setup_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <random>
+#include <vector>
+
+#include "platform/files.h"
+#include "selfconfig/block_io.h"
+#include "support/value_conversions.h"
+
+namespace krono {
+namespace {
+
+constexpr std::int64_t kBlockSize = sizeof(SettingsBlock);  // 164
+constexpr std::int64_t kCopyChunkSize = 65536;             // the copy's whole memory
+constexpr int kNameAttempts = 100;
+constexpr std::uint32_t kPrivateFileMode = 0600;  // until the copy gets the program's own bits
+
+// The new copy of the program while it is written. It goes away with this record unless it
+// was renamed over the program, so no way out of the store (a run-time failure included)
+// leaves it behind.
+struct TemporaryCopy {
+  std::string Path;
+  bool Installed = false;
+
+  TemporaryCopy() = default;
+  TemporaryCopy(const TemporaryCopy&) = delete;
+  TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+  ~TemporaryCopy() {
+    if (!Path.empty() && !Installed) static_cast<void>(RemoveFile(Path));
+  }
+};
+
+// The directory part of `path`: up to and including its last "/", or empty for the current
+// directory.
+[[nodiscard]] std::string DirectoryOf(const std::string& path) {
+  const std::size_t separator = path.rfind('/');
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+// Where the names of the copies begin; a seed from the system's randomness when it has
+// some, else from the clock. Names only need to differ most of the time: each is created
+// exclusively, and a taken one is passed over.
+[[nodiscard]] std::uint64_t NameSeed() {
+  try {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) ^ device();
+  } catch (const std::exception&) {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+}
+
+// Creates a file of its own in `directory`, under a name that no other file had.
+[[nodiscard]] bool CreateCopyBeside(const std::string& directory, TemporaryCopy& copy, FileHandle& file) {
+  std::mt19937_64 names(NameSeed());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
+    const std::string candidate = directory + ".krono-setup-" + suffix;
+    const FileOutcome outcome = OpenFile(file, candidate, OpenMode::CreateNew, kPrivateFileMode);
+    if (outcome.Succeeded) {
+      copy.Path = candidate;
+      return true;
+    }
+    if (outcome.ErrorNumber != EEXIST) return false;
+  }
+  return false;
+}
+
+// Copies the bytes from `from` up to `to` of one file to the same positions of another, a
+// chunk at a time. False when a read or write fails or the source ends early.
+[[nodiscard]] bool CopyBytes(const FileHandle& source, const FileHandle& target, std::int64_t from,
+                             std::int64_t to, std::vector<char>& chunk) {
+  while (from < to) {
+    const std::int64_t wanted = std::min(to - from, kCopyChunkSize);
+    const ReadOutcome read = ReadFileAt(source, from, chunk.data(), wanted);
+    if (read.BytesRead <= 0) return false;
+    if (!WriteFileAt(target, from, chunk.data(), read.BytesRead).Succeeded) return false;
+    from += read.BytesRead;
+  }
+  return true;
+}
+
+}  // namespace
+
+void RunSetup(const std::vector<std::string>& commandWords, const std::string& executablePath,
+              SettingsBlock& block, RunOutputs& outputs) {
+  // The path is kept as the bytes typed: file names are case-sensitive here, and a path the
+  // block cannot hold whole is refused, since a cut one would name another file.
+  const std::string path = CommandWord(commandWords, 2);
+  SettingsBlock changed = block;
+  const bool stored =
+      SetAnnotationPath(changed, path) && StoreBlockAtOccurrence(executablePath, 1, changed, outputs);
+  if (stored) block = changed;
+  WriteConsoleLine(outputs, stored ? U"Η αλλαγή έγινε επιτυχώς" : U"Η αλλαγή απέτυχε");
+  throw RunEnd{stored ? kNormalExitStatus : kSetupFailedExitStatus};
+}
+
+bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const SettingsBlock& block,
+                            RunOutputs& outputs) {
+  if (path.empty()) return false;
+  FileHandle source;
+  if (!OpenBinaryFile(source, path, 0)) return false;
+  // A program file its user may not write keeps its settings, even where its directory
+  // would allow a new file in its place.
+  if (!CheckWriteAccess(path).Succeeded) return false;
+  const FileFacts facts = FactsOfFile(source);
+  if (!facts.Known) return false;
+
+  const std::int32_t found = FindOccurrence(source, n, MarkerOf(block), outputs);
+  const std::int64_t position = found >= 0 ? std::int64_t{found} : facts.Size;  // else appended
+
+  const std::string directory = DirectoryOf(path);
+  TemporaryCopy copy;
+  FileHandle target;
+  if (!CreateCopyBeside(directory, copy, target)) return false;
+  // The owner first: a change of owner clears the set-user-ID and set-group-ID bits. Only a
+  // privileged user can give the copy another owner; otherwise it stays this user's.
+  static_cast<void>(SetOwner(target, facts.Owner, facts.Group));
+  if (!SetPermissionBits(target, facts.PermissionBits).Succeeded) return false;
+
+  std::vector<char> chunk(static_cast<std::size_t>(kCopyChunkSize));
+  if (!CopyBytes(source, target, 0, position, chunk)) return false;
+  if (!WriteFileAt(target, position, &block, kBlockSize).Succeeded) return false;
+  if (!CopyBytes(source, target, position + kBlockSize, facts.Size, chunk)) return false;
+  if (!SyncFile(target).Succeeded || !CloseFile(target).Succeeded) return false;
+
+  if (!RenameFile(copy.Path, path).Succeeded) return false;
+  copy.Installed = true;
+  // The new program is whole and in place; a directory that cannot be flushed now cannot
+  // take that back, so its answer changes nothing.
+  static_cast<void>(SyncDirectory(directory));
+  return true;
+}
+
+}  // namespace krono

@@ -1,0 +1,218 @@
+#include "selfconfig/setup_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace krono {
+namespace {
+
+struct TemporaryDirectory {
+  std::filesystem::path Path;
+  TemporaryDirectory() {
+    char name[] = "/tmp/krono-setup-XXXXXX";
+    Path = ::mkdtemp(name);
+  }
+  ~TemporaryDirectory() {
+    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    std::filesystem::remove_all(Path);
+  }
+};
+
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string BytesOf(const SettingsBlock& block) {
+  return std::string(reinterpret_cast<const char*>(&block), sizeof block);
+}
+
+std::string BlockWithPath(const std::string& path) {
+  SettingsBlock block = BuiltInSettings();
+  EXPECT_TRUE(SetAnnotationPath(block, path));
+  return BytesOf(block);
+}
+
+// The names in the directory, so that a copy left behind is seen.
+std::vector<std::string> NamesIn(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+struct SetupOutcome {
+  int status = -1;
+  std::string console;
+};
+
+SetupOutcome OutcomeOfSetup(const std::vector<std::string>& words, const std::string& executablePath,
+                   SettingsBlock& block) {
+  std::string standardOutput;
+  SetupOutcome outcome;
+  RunOutputs outputs;
+  outputs.StandardOutput.Capture = &standardOutput;
+  outputs.Console.Capture = &outcome.console;
+  try {
+    RunSetup(words, executablePath, block, outputs);
+  } catch (const RunEnd& end) {
+    outcome.status = end.ExitStatus;
+  }
+  EXPECT_EQ(standardOutput, "");
+  return outcome;
+}
+
+const std::string kSucceeded = "Η αλλαγή έγινε επιτυχώς\n";
+const std::string kFailed = "Η αλλαγή απέτυχε\n";
+
+// A program file: code, its block, more code.
+struct ProgramFixture {
+  TemporaryDirectory directory;
+  std::filesystem::path program = directory.Path / "krono";
+  std::string before = std::string(7000, 'c');
+  std::string after = std::string(300000, 'd');  // more than one copy chunk after the block
+};
+
+TEST(RunSetup, ReplacesTheStoredBlockInPlaceWithThePathAsTyped) {
+  const std::string paths[] = {"/home/maria/notes.txt", "c:\\Dates\\My.txt", "$notes.txt", "/Σημειώσεις/Μαρία"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ProgramFixture fixture;
+    WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after);
+    SettingsBlock block = BuiltInSettings();
+    const SetupOutcome outcome = OutcomeOfSetup({"SeTuP", path, "ignored"}, fixture.program.string(), block);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.console, kSucceeded);
+    EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath(path) + fixture.after);
+    EXPECT_EQ(AnnotationPathOf(block), path);
+    EXPECT_EQ(NamesIn(fixture.directory.Path), std::vector<std::string>{"krono"});
+  }
+}
+
+TEST(RunSetup, StoresTheEmptyPathWhenNoneIsGiven) {
+  ProgramFixture fixture;
+  WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after);
+  SettingsBlock block = BuiltInSettings();
+  const SetupOutcome outcome = OutcomeOfSetup({"setup"}, fixture.program.string(), block);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.console, kSucceeded);
+  EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath("") + fixture.after);
+}
+
+TEST(RunSetup, AppendsABlockOnceToAProgramWithoutOne) {
+  ProgramFixture fixture;
+  WriteWholeFile(fixture.program, fixture.before);
+  SettingsBlock block = BuiltInSettings();
+  EXPECT_EQ(OutcomeOfSetup({"setup", "/first"}, fixture.program.string(), block).status, 0);
+  EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath("/first"));
+
+  // The appended block is found the next time: it is replaced, not appended again.
+  block = BuiltInSettings();
+  std::string console;
+  RunOutputs outputs;
+  outputs.Console.Capture = &console;
+  LoadSettings(fixture.program.string(), block, outputs);
+  EXPECT_EQ(AnnotationPathOf(block), "/first");
+  EXPECT_EQ(OutcomeOfSetup({"setup", "/second"}, fixture.program.string(), block).status, 0);
+  EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath("/second"));
+}
+
+TEST(RunSetup, CompletesABlockCutShortByTheEnd) {
+  ProgramFixture fixture;
+  WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT").substr(0, 60));
+  SettingsBlock block = BuiltInSettings();
+  EXPECT_EQ(OutcomeOfSetup({"setup", "/whole"}, fixture.program.string(), block).status, 0);
+  EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath("/whole"));
+}
+
+TEST(RunSetup, KeepsThePermissionBitsAndTheOwner) {
+  ProgramFixture fixture;
+  WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT"));
+  ASSERT_EQ(::chmod(fixture.program.c_str(), 0751), 0);
+  const bool privileged = ::geteuid() == 0;
+  if (privileged) {
+    ASSERT_EQ(::chown(fixture.program.c_str(), 65534, 65534), 0);
+  }
+  const mode_t mask = ::umask(077);  // a strict mask must not narrow the copy's bits
+  SettingsBlock block = BuiltInSettings();
+  const SetupOutcome outcome = OutcomeOfSetup({"setup", "/kept"}, fixture.program.string(), block);
+  ::umask(mask);
+  EXPECT_EQ(outcome.status, 0);
+  struct stat status {};
+  ASSERT_EQ(::stat(fixture.program.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0751u);
+  if (privileged) {
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+  }
+}
+
+TEST(RunSetup, RefusesAPathLongerThanTheBlockHoldsAndLeavesTheProgramAsItWas) {
+  ProgramFixture fixture;
+  const std::string original = fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after;
+  WriteWholeFile(fixture.program, original);
+  SettingsBlock block = BuiltInSettings();
+  const SetupOutcome outcome = OutcomeOfSetup({"setup", "/" + std::string(127, 'p')}, fixture.program.string(), block);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.console, kFailed);
+  EXPECT_EQ(ReadWholeFile(fixture.program), original);
+  EXPECT_EQ(AnnotationPathOf(block), "$KRONO.DAT");
+
+  // Exactly 127 bytes fit, counted as bytes: 63 two-byte letters and one more byte.
+  std::string longest = "/";
+  for (int letter = 0; letter < 63; ++letter) longest += "α";
+  ASSERT_EQ(longest.size(), 127u);
+  EXPECT_EQ(OutcomeOfSetup({"setup", longest}, fixture.program.string(), block).status, 0);
+  EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath(longest) + fixture.after);
+}
+
+TEST(RunSetup, FailsWithoutAProgramFileAndCreatesNothing) {
+  TemporaryDirectory directory;
+  const std::string paths[] = {"", (directory.Path / "missing").string(), directory.Path.string()};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    SettingsBlock block = BuiltInSettings();
+    const SetupOutcome outcome = OutcomeOfSetup({"setup", "/x"}, path, block);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.console, kFailed);
+    EXPECT_TRUE(NamesIn(directory.Path).empty());
+  }
+}
+
+TEST(RunSetup, LeavesTheProgramAsItWasWhenItsDirectoryOrItselfCannotBeWritten) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permission bits stop no one with privileges; the end-to-end script "
+                    "runs this as an unprivileged user";
+  }
+  for (const bool directoryLocked : {true, false}) {
+    SCOPED_TRACE(directoryLocked ? "directory" : "file");
+    ProgramFixture fixture;
+    const std::string original = fixture.before + BlockWithPath("$KRONO.DAT");
+    WriteWholeFile(fixture.program, original);
+    if (directoryLocked) {
+      ASSERT_EQ(::chmod(fixture.directory.Path.c_str(), 0555), 0);
+    } else {
+      ASSERT_EQ(::chmod(fixture.program.c_str(), 0555), 0);
+    }
+    SettingsBlock block = BuiltInSettings();
+    const SetupOutcome outcome = OutcomeOfSetup({"setup", "/x"}, fixture.program.string(), block);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.console, kFailed);
+    EXPECT_EQ(ReadWholeFile(fixture.program), original);
+    EXPECT_EQ(NamesIn(fixture.directory.Path), std::vector<std::string>{"krono"});
+  }
+}
+
+}  // namespace
+}  // namespace krono
