@@ -1,0 +1,178 @@
+#include "driver/argument_parser.h"
+
+#include <cstdint>
+
+#include "calendar/day_number.h"
+#include "driver/help_screen.h"
+#include "support/integer_wrap.h"
+
+namespace krono {
+namespace {
+
+constexpr char32_t kTimesNotANumber[] = U"Ακυρος πολλαπλασιαστής ημέρας.";
+constexpr char32_t kTimesTooLarge[] = U"Ο μέγιστος πολλαπλασιαστής ημέρας είναι το 4680";
+constexpr char32_t kBadWeekday[] =
+    U"Ακυρος αριθμός ημέρας. Πρέπει να είναι από 1 (Κυριακή) ως 7 (Σάββατο)";
+constexpr char32_t kDayNotANumber[] = U"Δεν δώσατε αριθμό για ημέρα";
+constexpr char32_t kDayOutOfRange[] = U"Ακυρη ημέρα";
+constexpr char32_t kMonthNotANumber[] = U"Δεν δώσατε αριθμό για μήνα";
+constexpr char32_t kMonthOutOfRange[] = U"Ακυρος μήνας";
+constexpr char32_t kYearNotANumber[] = U"Δεν δώσατε αριθμό για έτος";
+constexpr char32_t kNumberNotANumber[] = U"Ακυρος αριθμός ";
+constexpr char32_t kNumberOutOfRange[] = U"Πολύ μικρός ή πολύ μεγάλος αριθμός";
+
+// The text before the first `separator` (all of it when there is none); `text` keeps what
+// follows that separator.
+ShortString TakeUpTo(ShortString& text, char32_t separator) {
+  const std::size_t at = text.find(separator);
+  if (at == ShortString::npos) {
+    ShortString all;
+    all.swap(text);
+    return all;
+  }
+  ShortString part = text.substr(0, at);
+  text.erase(0, at + 1);
+  return part;
+}
+
+// The number a part of the argument holds, or the run ends with `problem`.
+std::int32_t NumberOrProblem(const ShortString& text, const char32_t* problem,
+                             RunOutputs& outputs) {
+  const ParsedNumber parsed = ParseNumber(text);
+  if (parsed.ErrorPosition != 0) ReportProblem(outputs, problem);
+  return parsed.Value;
+}
+
+// The weekday suffix, without its ",":  [+|-] weekday [/ times]
+//   weekday  a whole number from 1 (Sunday) to 7 (Saturday)
+//   times    a whole number whose magnitude is at most 4680; absent means 0
+void ParseSuffix(ShortString suffix, DriverState& state, RunOutputs& outputs) {
+  state.SnapDirection = WeekdayDirection::Nearest;
+  if (!suffix.empty() && suffix.front() == U'-') {
+    state.SnapDirection = WeekdayDirection::OnOrBefore;
+    suffix.erase(0, 1);
+  } else if (!suffix.empty() && suffix.front() == U'+') {
+    state.SnapDirection = WeekdayDirection::OnOrAfter;
+    suffix.erase(0, 1);
+  }
+
+  state.SnapTimes = 0;
+  const std::size_t slash = suffix.find(U'/');
+  if (slash != ShortString::npos) {
+    state.SnapTimes = NumberOrProblem(suffix.substr(slash + 1), kTimesNotANumber, outputs);
+    suffix.erase(slash);
+    // A negative count is limited by its size too: the weeks it asks for must still fit
+    // the 16-bit move.
+    const std::int64_t magnitude =
+        state.SnapTimes < 0 ? -std::int64_t{state.SnapTimes} : state.SnapTimes;
+    if (magnitude > kMaxSnapTimes) ReportProblem(outputs, kTimesTooLarge);
+  }
+
+  const ParsedNumber weekday = ParseNumber(suffix);
+  if (weekday.ErrorPosition != 0 || weekday.Value < 1 || weekday.Value > 7) {
+    ReportProblem(outputs, kBadWeekday);
+  }
+  state.SnapWeekday = static_cast<std::uint16_t>(weekday.Value);
+}
+
+// A one- or two-digit year becomes the year with those last digits nearest to the clock
+// year: within 4 years for one digit, within 49 for two. The corrections are alternatives.
+std::uint16_t CompletedYear(const ShortString& yearText, std::int32_t value,
+                            std::uint16_t clockYear) {
+  std::int32_t span = 0;
+  if (yearText.size() == 1 && value >= 0 && value <= 9) span = 10;
+  if (yearText.size() == 2 && value >= 0 && value <= 99) span = 100;
+  if (span == 0) return LowSixteenBits(value);
+  const std::int32_t clock = clockYear;
+  std::int32_t year = clock / span * span + value;  // [0, 65599]
+  if (year - clock >= span / 2) {
+    year -= span;
+  } else if (clock - year >= span / 2) {
+    year += span;
+  }  // [-100, 65699], kept in 16 bits like any typed year
+  return LowSixteenBits(year);
+}
+
+// The main part of a date:  [@|!] [day] / [month] [/ [year]]
+//   A missing day, month or year is the clock's. Day 1-31 and month 1-12 are tested on the
+//   whole number; the year keeps its low 16 bits. A day past its month's end counts on.
+void ParseDate(ShortString text, DriverState& state, RunOutputs& outputs) {
+  state.YearOmitted = false;
+  if (text.front() == U'@' || text.front() == U'!') {
+    state.SetsReference = true;
+    state.LineSuppressed = text.front() == U'!';
+    text.erase(0, 1);
+  }
+
+  ShortString dayText = TakeUpTo(text, U'/');
+  if (dayText.empty()) dayText = FormatNumber(state.ClockDate.Day, 0);
+  const std::int32_t day = NumberOrProblem(dayText, kDayNotANumber, outputs);
+  if (day < 1 || day > 31) ReportProblem(outputs, kDayOutOfRange);
+
+  ShortString monthText = TakeUpTo(text, U'/');
+  if (monthText.empty()) monthText = FormatNumber(state.ClockDate.Month, 0);
+  const std::int32_t month = NumberOrProblem(monthText, kMonthNotANumber, outputs);
+  if (month < 1 || month > 12) ReportProblem(outputs, kMonthOutOfRange);
+
+  ShortString yearText = text;
+  if (yearText.empty()) {
+    state.YearOmitted = true;
+    yearText = FormatNumber(state.ClockDate.Year, 0);
+  }
+  const std::int32_t yearValue = NumberOrProblem(yearText, kYearNotANumber, outputs);
+
+  const CalendarDate typed{CompletedYear(yearText, yearValue, state.ClockDate.Year),
+                           static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day)};
+  const DayNumber typedNumber = DayNumberOf(typed);
+  // A reference is kept as the real date it counts to, so that 31 February compares and
+  // subtracts as the day in March it stands for.
+  if (state.SetsReference) state.ReferenceDate = DateOfDayNumber(typedNumber);
+  state.DayOffset = typedNumber - DayNumberOf(state.ReferenceDate);
+}
+
+}  // namespace
+
+// An argument is a main part and an optional suffix from the first ",". Every "." counts as
+// "/", in the suffix too. The main part is
+//   empty                        the previous argument's day offset again
+//   containing "/"               a date (see ParseDate)
+//   [+|-] digits                 days from the reference, -500000 to 5000000
+//   anything else                the help screen
+// The suffix is read first, so a faulty one is reported even before the help screen.
+void ParseArgument(const ShortString& argument, DriverState& state, RunOutputs& outputs) {
+  ShortString text = argument;
+  for (char32_t& character : text) {
+    if (character == U'.') character = U'/';
+  }
+  state.LineSuppressed = false;
+  state.SetsReference = false;
+
+  const std::size_t comma = text.find(U',');
+  if (comma != ShortString::npos) {
+    ParseSuffix(text.substr(comma + 1), state, outputs);
+    text.erase(comma);
+  } else {
+    state.SnapWeekday = 0;
+    state.SnapDirection = WeekdayDirection::Nearest;
+    state.SnapTimes = 0;
+  }
+
+  state.YearOmitted = true;
+  if (text.find(U'/') != ShortString::npos) {
+    ParseDate(text, state, outputs);
+    return;
+  }
+
+  if (text.empty()) return;
+  const char32_t first = text.front();
+  if (!(first == U'+' || first == U'-' || (first >= U'0' && first <= U'9')))
+    ShowHelpScreen(outputs);
+
+  const ParsedNumber count = ParseNumber(text);
+  if (count.ErrorPosition != 0) ReportProblem(outputs, JoinText(kNumberNotANumber, text));
+  if (count.Value < kMinDayCount || count.Value > kMaxDayCount)
+    ReportProblem(outputs, kNumberOutOfRange);
+  state.DayOffset = count.Value;
+}
+
+}  // namespace krono
