@@ -1,0 +1,240 @@
+#include "driver/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/help_screen.h"
+#include "support/text_encoding.h"
+
+namespace krono {
+namespace {
+
+// 18:17 on Sunday 12 May 2024, and 18:17 on Sunday 1 June 1997.
+constexpr ClockReading kMay2024{2024, 5, 12, 18, 17};
+constexpr ClockReading kJune1997{1997, 6, 1, 18, 17};
+
+struct RunResult {
+  int status = -1;
+  std::string standardOutput;
+  std::string console;
+};
+
+// Whole runs of a program that lives in an empty directory, so that no settings are stored
+// in it and its default annotation file does not exist: only result lines reach standard
+// output (none of the dates below is an Orthodox Easter, the one note such a run can show).
+class RunProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device random;
+    do {
+      directory_ =
+          std::filesystem::temp_directory_path() / ("krono_run_test_" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(directory_));
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  RunResult Run(const ClockReading& clock, const std::string& commandLine,
+                const TerminalFacts& terminal = {}) {
+    RunInputs inputs;
+    inputs.CommandWords = CommandWordsOf({commandLine});
+    inputs.ExecutablePath = (directory_ / "krono").string();
+    inputs.Clock = clock;
+    inputs.Terminal = terminal;
+    RunResult result;
+    RunOutputs outputs;
+    outputs.StandardOutput.Capture = &result.standardOutput;
+    outputs.Console.Capture = &result.console;
+    result.status = RunProgram(inputs, outputs);
+    return result;
+  }
+
+  std::filesystem::path directory_;
+};
+
+// The date part of each line: the text before the fill, which is at least two blanks because
+// the time text of 18:17 begins with one.
+std::string DateParts(const std::string& output) {
+  std::string parts;
+  std::size_t lineStart = 0;
+  while (lineStart < output.size()) {
+    const std::size_t lineEnd = output.find('\n', lineStart);
+    if (!parts.empty()) parts += " | ";
+    parts += output.substr(lineStart, output.find("  ", lineStart) - lineStart);
+    if (lineEnd == std::string::npos) break;
+    lineStart = lineEnd + 1;
+  }
+  return parts;
+}
+
+std::string HelpScreen() {
+  std::string screen;
+  for (const char32_t* text : kHelpTexts) screen += EncodeText(text, OutputEncoding::Utf8) + "\n";
+  return screen;
+}
+
+constexpr char kTomorrowLine[] =
+    "Δευτέρα, 13 Μαϊου, 2024           6:17 μ.μ.  134-232 [20]        1     0. 0. 1\n";
+
+TEST_F(RunProgramTest, WritesTodaysLineWithoutArguments) {
+  const RunResult result = Run(kMay2024, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput, "Κυριακή, 12 Μαϊου, 2024" + std::string(10, ' ') + " 6:17 μ.μ." +
+                                       "  133-233 [19]" + " " + std::string(7, ' ') + "0" +
+                                       "     0. 0. 0\n");
+  EXPECT_EQ(result.console, "");
+}
+
+TEST_F(RunProgramTest, RunsTheHelpScreensExampleCommand) {
+  const RunResult result = Run(kMay2024, "-1 1 @1.1.90 . //8 1/ 2//3 1.1.2000,1 ,-2 1.,7.3");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput,
+            "Σάββατο, 11 Μαϊου, 2024           6:17 μ.μ.  132-234 [19]       -1     0. 0. 1\n"
+            "Δευτέρα, 13 Μαϊου, 2024           6:17 μ.μ.  134-232 [20]        1     0. 0. 1\n"
+            "Δευτέρα, 1 Ιανουαρίου, 1990       6:17 μ.μ.    1-364 [ 1]        0     0. 0. 0\n"
+            "Κυριακή, 12 Μαϊου, 2024           6:17 μ.μ.  133-233 [19]    12550    34. 4.11\n"
+            "Παρασκευή, 12 Μαϊου, 2028         6:17 μ.μ.  133-233 [19]    14011    38. 4.11\n"
+            "Τετάρτη, 1 Μαϊου, 2024            6:17 μ.μ.  122-244 [18]    12539    34. 4. 0\n"
+            "Τρίτη, 2 Μαϊου, 2023              6:17 μ.μ.  122-243 [18]    12174    33. 4. 1\n"
+            "Κυριακή, 2 Ιανουαρίου, 2000       6:17 μ.μ.    2-364 [ 1]     3653    10. 0. 1\n"
+            "Δευτέρα, 27 Δεκεμβρίου, 1999      6:17 μ.μ.  361-  4 [52]     3647     9.11.26\n"
+            "Σάββατο, 18 Μαϊου, 2024           6:17 μ.μ.  139-227 [20]    12556    34. 4.17\n");
+  EXPECT_EQ(result.console, "");
+}
+
+TEST_F(RunProgramTest, CountsNumbersFromTheLatestReference) {
+  // The "!" date writes nothing, yet the numbers and dates after it count from it.
+  const RunResult result = Run(kMay2024, "@1.1.2000 10 !1.1.2010 -1 .");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput,
+            "Σάββατο, 1 Ιανουαρίου, 2000       6:17 μ.μ.    1-365 [ 1]        0     0. 0. 0\n"
+            "Τρίτη, 11 Ιανουαρίου, 2000        6:17 μ.μ.   11-355 [ 2]       10     0. 0.10\n"
+            "Πέμπτη, 31 Δεκεμβρίου, 2009       6:17 μ.μ.  365-  0 [53]       -1     0. 0. 1\n"
+            "Κυριακή, 12 Μαϊου, 2024           6:17 μ.μ.  133-233 [19]     5245    14. 4.11\n");
+  EXPECT_EQ(Run(kMay2024, "!1.1.2010").standardOutput, "");
+}
+
+TEST_F(RunProgramTest, MeasuresFromAReferencePastItsMonthsEndAsTheDayItCountsTo) {
+  const RunResult result = Run(kMay2024, "@31.2.2001 1.3.2001");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput,
+            "Σάββατο, 3 Μαρτίου, 2001          6:17 μ.μ.   62-303 [ 9]        0     0. 0. 0\n"
+            "Πέμπτη, 1 Μαρτίου, 2001           6:17 μ.μ.   60-305 [ 9]       -2     0. 0. 2\n");
+}
+
+struct DateFormCase {
+  ClockReading clock;
+  const char* commandLine;
+  const char* dateParts;
+};
+
+const DateFormCase kDateFormCases[] = {
+    {kMay2024, "1.1.9 1.1.8 1.1.74 1.1.73",
+     "Τρίτη, 1 Ιανουαρίου, 2019 | Σάββατο, 1 Ιανουαρίου, 2028 | Τρίτη, 1 Ιανουαρίου, 1974 | "
+     "Κυριακή, 1 Ιανουαρίου, 2073"},
+    {kJune1997, "1.1.7 1.1.3 1.1.2 1.1.48 1.1.47 1.1.05",
+     "Τετάρτη, 1 Ιανουαρίου, 1997 | Παρασκευή, 1 Ιανουαρίου, 1993 | Τρίτη, 1 Ιανουαρίου, 2002 | "
+     "Πέμπτη, 1 Ιανουαρίου, 1948 | Τρίτη, 1 Ιανουαρίου, 2047 | Σάββατο, 1 Ιανουαρίου, 2005"},
+    // Short years measure from the clock, never from the reference.
+    {kMay2024, "@1.1.1950 1.1.9", "Κυριακή, 1 Ιανουαρίου, 1950 | Τρίτη, 1 Ιανουαρίου, 2019"},
+    {kJune1997, "@1.1.2040 1.1.3", "Κυριακή, 1 Ιανουαρίου, 2040 | Παρασκευή, 1 Ιανουαρίου, 1993"},
+    {kMay2024, "1.1.197 1.1.000 1.1.024",
+     "Κυριακή, 1 Ιανουαρίου, 197 | Σάββατο, 1 Ιανουαρίου, 0 | Δευτέρα, 1 Ιανουαρίου, 24"},
+    {kMay2024, "31.4.2024 31/4/2024", "Τετάρτη, 1 Μαϊου, 2024 | Τετάρτη, 1 Μαϊου, 2024"},
+    // "." and "/" are one and the same, in the suffix too.
+    {kMay2024, "1.1.2000,-7.2 1/1/2000,-7/2",
+     "Σάββατο, 25 Δεκεμβρίου, 1999 | Σάββατο, 25 Δεκεμβρίου, 1999"},
+    {kMay2024, "5000000 -500000", "Παρασκευή, 24 Νοεμβρίου, 15713 | Τετάρτη, 30 Μαϊου, 655"},
+    {kMay2024, ",1.4680 ,-1.-4680", "Κυριακή, 14 Ιανουαρίου, 2114 | Κυριακή, 9 Σεπτεμβρίου, 1934"},
+};
+
+TEST_F(RunProgramTest, ReadsEveryDateForm) {
+  for (const DateFormCase& c : kDateFormCases) {
+    SCOPED_TRACE(c.commandLine);
+    const RunResult result = Run(c.clock, c.commandLine);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(DateParts(result.standardOutput), c.dateParts);
+    EXPECT_EQ(result.console, "");
+  }
+}
+
+struct ProblemCase {
+  const char* argument;
+  const char* message;
+};
+
+const ProblemCase kProblemCases[] = {
+    {",1.4681", "Ο μέγιστος πολλαπλασιαστής ημέρας είναι το 4680"},
+    {",1.-4681", "Ο μέγιστος πολλαπλασιαστής ημέρας είναι το 4680"},
+    {"h,9", "Ακυρος αριθμός ημέρας. Πρέπει να είναι από 1 (Κυριακή) ως 7 (Σάββατο)"},
+    {"0.1", "Ακυρη ημέρα"},
+    {"32.1", "Ακυρη ημέρα"},
+    {"65537.1", "Ακυρη ημέρα"},
+    {"/?", "Δεν δώσατε αριθμό για μήνα"},
+    {"1.0", "Ακυρος μήνας"},
+    {"1.13", "Ακυρος μήνας"},
+    {"1/2/3/4", "Δεν δώσατε αριθμό για έτος"},
+    {"-h", "Ακυρος αριθμός -h"},
+    {"-", "Ακυρος αριθμός -"},
+    {"5000001", "Πολύ μικρός ή πολύ μεγάλος αριθμός"},
+    {"-500001", "Πολύ μικρός ή πολύ μεγάλος αριθμός"},
+};
+
+TEST_F(RunProgramTest, ReportsAMalformedArgumentAfterTheEarlierLines) {
+  for (const ProblemCase& c : kProblemCases) {
+    SCOPED_TRACE(c.argument);
+    const RunResult result = Run(kMay2024, std::string("1 ") + c.argument + " 2");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.standardOutput, kTomorrowLine);
+    EXPECT_EQ(result.console, std::string("ΠΡΟΒΛΗΜΑ: ") + c.message + "\n");
+  }
+}
+
+TEST_F(RunProgramTest, StopsAtAMalformedThirdArgument) {
+  const RunResult result = Run(kMay2024, "1 2 32.1 3");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.standardOutput,
+            std::string(kTomorrowLine) +
+                "Τρίτη, 14 Μαϊου, 2024             6:17 μ.μ.  135-231 [20]        2     0. 0. 2\n");
+  EXPECT_EQ(result.console, "ΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\n");
+}
+
+TEST_F(RunProgramTest, ShowsTheHelpScreenAfterTheEarlierLines) {
+  for (const char* commandLine : {"1 ?", "1 setup", "1 h", "1 @5", "1 x,1 2"}) {
+    SCOPED_TRACE(commandLine);
+    const RunResult result = Run(kMay2024, commandLine);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.standardOutput, kTomorrowLine);
+    EXPECT_EQ(result.console, HelpScreen());
+  }
+}
+
+TEST_F(RunProgramTest, ClearsTheLineBeforeAProblemReportOnlyOnATerminal) {
+  TerminalFacts terminal;
+  terminal.ScreenColumns = 40;
+  terminal.ConsoleIsTerminal = true;
+  const RunResult onScreen = Run(kMay2024, "32.1", terminal);
+  EXPECT_EQ(onScreen.status, 2);
+  EXPECT_EQ(onScreen.console, "\r" + std::string(38, ' ') + "\u00A0\r\rΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\n");
+
+  terminal.ConsoleIsTerminal = false;
+  const RunResult inFile = Run(kMay2024, "32.1", terminal);
+  EXPECT_EQ(inFile.status, 2);
+  EXPECT_EQ(inFile.console, "ΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\n");
+}
+
+TEST_F(RunProgramTest, WritesCodePage737BytesForSuchATerminal) {
+  TerminalFacts terminal;
+  terminal.Encoding = OutputEncoding::CodePage737;
+  const RunResult result = Run(kMay2024, "", terminal);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput,
+            "\x89\xAC\xA8\xA0\x98\xA1\xE3, 12 \x8B\x98\xE4\xA6\xAC, 2024           6:17 \xA3.\xA3."
+            "  133-233 [19]        0     0. 0. 0\n");
+}
+
+}  // namespace
+}  // namespace krono

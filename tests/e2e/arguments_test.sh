@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The built program's arguments: lines before a rejected one, the help screen's stream and
+# status, and today's line at moments on both sides of noon.
+source "$(dirname "$0")/lib.sh" "$1"
+
+# A rejected third argument: the two lines before it stay on standard output, the report
+# goes to standard error (not a terminal here, so without the line clear), status 2.
+run_at "2024-05-12 18:17:00" @1.1.2000 10 32.1 3
+expect_status 2
+expect_file "$WORK/out" "Σάββατο, 1 Ιανουαρίου, 2000       6:17 μ.μ.    1-365 [ 1]        0     0. 0. 0
+Τρίτη, 11 Ιανουαρίου, 2000        6:17 μ.μ.   11-355 [ 2]       10     0. 0.10
+"
+expect_file "$WORK/err" "ΠΡΟΒΛΗΜΑ: Ακυρη ημέρα"$'\n'
+
+# The help screen: nothing on standard output, the whole screen on standard error, status 0.
+run_at "2024-05-12 18:17:00" ?
+expect_status 0
+expect_file "$WORK/out" ""
+[ "$(wc -l <"$WORK/err")" = 24 ] || fail "the help screen is not 24 lines"
+[ "$(sed -n 1p "$WORK/err")" = "" ] || fail "no empty line before the banner"
+[[ "$(sed -n 2p "$WORK/err")" == "KRONO έκδ. 3.45 ■ "* ]] || fail "the banner differs"
+[[ "$(sed -n 3p "$WORK/err")" == "Χρήση: KRONO "* ]] || fail "the usage line differs"
+[ "$(sed -n 4p "$WORK/err")" = "" ] || fail "no empty line after the usage line"
+[ "$(sed -n 24p "$WORK/err")" = "       ημέρα ┘  ημερομηνία ┘     (τ)ώρα ┘ αρχή-τέλος ┘  βδομάδα ημέρες χχ.μμ.ηη" ] ||
+  fail "the legend differs"
+if grep -q $'\r' "$WORK/err"; then fail "the help screen holds a carriage return"; fi
+
+# Today's line, just after midnight and just before the year's end.
+run_at "2024-01-01 00:05:00"
+expect_status 0
+expect_file "$WORK/out" "Δευτέρα, 1 Ιανουαρίου, 2024      12:05 π.μ.    1-365 [ 1]        0     0. 0. 0"$'\n'
+expect_file "$WORK/err" ""
+
+run_at "2024-12-31 23:59:00"
+expect_status 0
+expect_file "$WORK/out" "Τρίτη, 31 Δεκεμβρίου, 2024       11:59 μ.μ.  366-  0 [53]        0     0. 0. 0"$'\n'
+expect_file "$WORK/err" ""
+
+echo "arguments: all passed"
