@@ -16,8 +16,8 @@ bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 // ends in them. At a distance of exactly half the span a year above the base moves down and
 // one below it moves up; only one of the two corrections ever applies.
 std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16_t base) {
-  const std::int32_t baseYear = base;                                      // [0, 65535]
-  std::int32_t year = span * (baseYear / span) + lastDigits;               // [0, 65634]
+  const std::int32_t baseYear = base;                         // [0, 65535]
+  std::int32_t year = span * (baseYear / span) + lastDigits;  // [0, 65634]
   if (year - baseYear >= span / 2) {
     year -= span;
   } else if (baseYear - year >= span / 2) {

@@ -68,17 +68,30 @@ struct WideningCase {
 
 TEST(NormaliseDateText, WidensShortYearsToTheNearestAroundTheTargetYear) {
   constexpr WideningCase kCases[] = {
-      {2024, U"0", U" 2020"},  {2024, U"8", U" 2028"},  {2024, U"9", U" 2019"},
-      {2024, U"00", U" 2000"}, {2024, U"73", U" 2073"}, {2024, U"74", U" 1974"},
-      {2025, U"0", U" 2030"},  {1997, U"47", U" 2047"}, {1997, U"48", U" 1948"},
-      {2060, U"10", U" 2110"}, {2024, U"05", U" 2005"}, {2024, U"005", U"    5"},
-      {2024, U"0045", U"   45"}, {2024, U"123", U"  123"},
+      {2024, U"0", U" 2020"},
+      {2024, U"8", U" 2028"},
+      {2024, U"9", U" 2019"},
+      {2024, U"00", U" 2000"},
+      {2024, U"73", U" 2073"},
+      {2024, U"74", U" 1974"},
+      {2025, U"0", U" 2030"},
+      {1997, U"47", U" 2047"},
+      {1997, U"48", U" 1948"},
+      {2060, U"10", U" 2110"},
+      {2024, U"05", U" 2005"},
+      {2024, U"005", U"    5"},
+      {2024, U"0045", U"   45"},
+      {2024, U"123", U"  123"},
       // Exactly half a span away: above the target moves down, below it moves up, and the
       // year is corrected only once.
-      {2020, U"5", U" 2015"},  {2015, U"0", U" 2020"},  {2020, U"70", U" 1970"},
+      {2020, U"5", U" 2015"},
+      {2015, U"0", U" 2020"},
+      {2020, U"70", U" 1970"},
       {2070, U"20", U" 2120"},
       // Around a target year below 100 the completed year can fall before the year 0.
-      {3, U"9", U"   -1"},     {45, U"45", U"   45"},   {7, U"7", U"    7"},
+      {3, U"9", U"   -1"},
+      {45, U"45", U"   45"},
+      {7, U"7", U"    7"},
   };
   for (const WideningCase& c : kCases) {
     SCOPED_TRACE(Shown(c.yearText) + " around " + std::to_string(c.targetYear));
