@@ -13,8 +13,8 @@ namespace krono {
 [[nodiscard]] DayNumber DayNumberOf(const CalendarDate& date);
 
 // The date of a DayNumber, written into the three fields. Exact for 1 January 0 to
-// 31 December 65535; from -2483590 to 534387321 month and day stay right and the year is
-// the low 16 bits of the astronomical year (-693962 gives 31 December 65535).
+// 31 December 65535; beyond, month and day stay right and the year is the low 16 bits of
+// the astronomical year (-693962 gives 31 December 65535, 23242571 gives 1 January 0).
 void DateOfDayNumber(DayNumber n, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day);
 [[nodiscard]] CalendarDate DateOfDayNumber(DayNumber n);
 
