@@ -16,7 +16,7 @@ enum class WeekdayDirection { Nearest, OnOrBefore, OnOrAfter };
 
 // Moves the date to the requested weekday (1 = Sunday to 7 = Saturday; 0 leaves it as it
 // is), then |times| - 1 further weeks the way the first move went (later when it was 0).
-// |times| must be at most 4680, so the move fits 16 bits.
+// A magnitude above 4680 counts as 4680, so the move always fits 16 bits.
 void SnapToWeekday(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
                    std::uint16_t request, WeekdayDirection direction, std::int32_t times);
 
