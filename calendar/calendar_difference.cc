@@ -1,0 +1,93 @@
+#include "calendar/calendar_difference.h"
+
+#include <cstdint>
+
+#include "calendar/calendar_date.h"
+#include "calendar/day_number.h"
+#include "support/integer_wrap.h"
+#include "support/value_conversions.h"
+
+namespace krono {
+namespace {
+
+// The magnitude of `value` in decimal, right-aligned to `width`, never with a sign: the
+// magnitude of INT32_MIN has no int32 form, so its last digit is written on its own.
+ShortString MagnitudeText(std::int32_t value, std::int16_t width) {
+  const std::int64_t magnitude = value < 0 ? -std::int64_t{value} : std::int64_t{value};
+  if (magnitude <= INT32_MAX) {
+    return FormatNumber(static_cast<std::int32_t>(magnitude), width);
+  }
+  ShortString text =
+      FormatNumber(static_cast<std::int32_t>(magnitude / 10), static_cast<std::int16_t>(width - 1));
+  text.push_back(static_cast<char32_t>(U'0' + magnitude % 10));
+  return text;
+}
+
+}  // namespace
+
+void CalendarDifference(std::uint16_t year1, std::uint16_t month1, std::uint16_t day1,
+                        std::uint16_t year2, std::uint16_t month2, std::uint16_t day2,
+                        std::int32_t& years, std::int16_t& months, std::int16_t& days) {
+  const CalendarDate first{year1, month1, day1};
+  const CalendarDate second{year2, month2, day2};
+  const bool firstIsEarlier = DayNumberOf(first) < DayNumberOf(second);
+  const CalendarDate& earlier = firstIsEarlier ? first : second;
+  const CalendarDate& later = firstIsEarlier ? second : first;
+
+  // Years in 32 bits: dates up to 65535 years apart show the true count.
+  years = std::int32_t{later.Year} - earlier.Year;  // [-65535, 65535]
+  months = AsSigned16(std::int32_t{later.Month} - earlier.Month);
+  if (months < 0) {
+    months = static_cast<std::int16_t>(months + 12);
+    --years;
+  }
+  days = AsSigned16(std::int32_t{later.Day} - earlier.Day);
+  if (days < 0) {
+    // Borrow a month: the earlier date's month, in its own year.
+    if (months > 0) {
+      --months;
+    } else {
+      months = 11;
+      --years;
+    }
+    days = AsSigned16(days + DaysInMonth(earlier.Month, earlier.Year));
+  }
+}
+
+std::uint16_t DaysInMonth(std::uint16_t month, std::uint16_t year) {
+  switch (month) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+      return 31;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return IsLeapYear(year) ? 29 : 28;
+    default:
+      return 0;
+  }
+}
+
+bool IsLeapYear(std::uint16_t year) {
+  // In a common year 29 February counts on to 1 March.
+  return DateOfDayNumber(DayNumberOf(year, 2, 29)).Day == 29;
+}
+
+ShortString FormatDifference(std::int32_t years, std::int16_t months, std::int16_t days) {
+  ShortString text = MagnitudeText(years, 6);
+  text.push_back(U'.');
+  text += MagnitudeText(months, 2);
+  text.push_back(U'.');
+  text += MagnitudeText(days, 2);
+  return text;
+}
+
+}  // namespace krono

@@ -21,7 +21,8 @@ void CalendarDifference(std::uint16_t year1, std::uint16_t month1, std::uint16_t
 [[nodiscard]] bool IsLeapYear(std::uint16_t year);
 
 // "years.months.days" from the magnitudes, in widths 6, 2 and 2: (173, 9, 6) gives
-// "   173. 9. 6"; a sign is never shown.
-[[nodiscard]] ShortString FormatDifference(std::int32_t years, std::int16_t months, std::int16_t days);
+// "   173. 9. 6"; a sign is never shown, not even for the smallest values of the fields.
+[[nodiscard]] ShortString FormatDifference(std::int32_t years, std::int16_t months,
+                                           std::int16_t days);
 
 }  // namespace krono
