@@ -13,6 +13,7 @@
 // line, the program's own path and what the terminal is.
 int main(int argc, char** argv) {
   using namespace krono;
+  ReserveStandardStreams();
   RunInputs inputs;
   inputs.Clock = ReadLocalClock();
   inputs.CommandWords = CommandWordsOf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));

@@ -16,6 +16,11 @@ namespace krono {
 // ("UTF-8", "CP737", "ANSI_X3.4-1968").
 [[nodiscard]] std::string LocaleCharacterSet();
 
+// Keeps descriptors 0, 1 and 2 taken: each one that was closed is opened read-only on the
+// null device, so a file the run opens later can never land there, and a write to a closed
+// standard output still fails (EBADF) instead of reaching that file.
+void ReserveStandardStreams();
+
 // The value of an environment variable, or null when it is not set.
 [[nodiscard]] const char* EnvironmentValue(const char* name);
 

@@ -97,7 +97,7 @@ TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
   captured.outputs.Terminal.Encoding = OutputEncoding::CodePage737;
   WriteOutputLine(captured.outputs, U"Μαϊου \u25BA");
   FlushOutput(captured.outputs);
-  EXPECT_EQ(captured.standardOutput, "\x8C\x98\xE4\xAE\xAC \x10\n");
+  EXPECT_EQ(captured.standardOutput, "\x8B\x98\xE4\xA6\xAC \x10\n");
 }
 
 TEST(ReportRuntimeFailure, AFullDiskEndsWithStatus101AndAReport) {

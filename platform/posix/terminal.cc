@@ -38,6 +38,15 @@ std::string LocaleCharacterSet() {
   return name == nullptr ? std::string() : std::string(name);
 }
 
+void ReserveStandardStreams() {
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1) continue;
+    const int placeholder = ::open("/dev/null", O_RDONLY);
+    // open gives the lowest free descriptor; anything else means the slot is not free.
+    if (placeholder >= 0 && placeholder != descriptor) ::close(placeholder);
+  }
+}
+
 const char* EnvironmentValue(const char* name) { return std::getenv(name); }
 
 }  // namespace krono
