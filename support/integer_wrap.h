@@ -21,12 +21,14 @@ constexpr std::int32_t FlooredRemainder(std::int32_t value, std::int32_t divisor
 }
 
 // A quotient rounded toward minus infinity: -1 gives -1 for 100. The divisor must be positive.
+// The difference is taken in 64 bits: near INT32_MIN it would not fit 32.
 constexpr std::int32_t FlooredQuotient(std::int32_t value, std::int32_t divisor) {
-  return (value - FlooredRemainder(value, divisor)) / divisor;
+  return static_cast<std::int32_t>((std::int64_t{value} - FlooredRemainder(value, divisor)) / divisor);
 }
 
 static_assert(AsSigned16(40000) == -25536 && LowSixteenBits(65537) == 1);
 static_assert(FlooredRemainder(-1, 7) == 6 && FlooredQuotient(-1, 100) == -1);
 static_assert(FlooredQuotient(-100, 100) == -1 && FlooredQuotient(99, 100) == 0);
+static_assert(FlooredQuotient(-2147483647 - 1, 146097) == -14700);
 
 }  // namespace krono
