@@ -89,7 +89,8 @@ bool ReadBlockAt(const FileHandle& file, std::int32_t position, void* buffer, st
   char* bytes = static_cast<char*>(buffer);
   std::int64_t total = 0;  // [0, count]
   while (total < count) {
-    const ReadOutcome outcome = ReadFileAt(file, std::int64_t{position} + total, bytes + total, count - total);
+    const ReadOutcome outcome =
+        ReadFileAt(file, std::int64_t{position} + total, bytes + total, count - total);
     if (outcome.BytesRead < 0) ReportRuntimeFailure(outputs, outcome.ErrorNumber, kSearchLocation);
     if (outcome.BytesRead == 0) break;
     total += outcome.BytesRead;
@@ -108,7 +109,8 @@ std::int16_t FindInBuffer(const void* buffer, std::uint16_t count, std::string_v
   const std::string_view bytes(static_cast<const char*>(buffer), count);
   const std::size_t offset = bytes.find(key);
   // An offset that a 16-bit result cannot hold is out of reach as well.
-  if (offset == std::string_view::npos || offset > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) return -1;
+  constexpr auto kLastOffset = static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max());
+  if (offset == std::string_view::npos || offset > kLastOffset) return -1;
   return static_cast<std::int16_t>(offset);
 }
 

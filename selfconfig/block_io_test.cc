@@ -118,8 +118,11 @@ TEST(FindOccurrence, GivesTheByteBeforeTheNthOccurrenceAndCountsAsItFinds) {
 
 int StatusOfSearch(const FileHandle& file, bool counting, RunOutputs& outputs) {
   try {
-    if (counting) static_cast<void>(CountOccurrences(file, "ABC", outputs));
-    else static_cast<void>(FindOccurrence(file, 1, "ABC", outputs));
+    if (counting) {
+      static_cast<void>(CountOccurrences(file, "ABC", outputs));
+    } else {
+      static_cast<void>(FindOccurrence(file, 1, "ABC", outputs));
+    }
   } catch (const RunEnd& end) {
     return end.ExitStatus;
   }
@@ -168,7 +171,8 @@ constexpr OpenCase kOpenCases[] = {
 
 TEST(OpenBinaryFile, OpensAsTheModeSays) {
   for (const OpenCase& c : kOpenCases) {
-    SCOPED_TRACE(testing::Message() << "mode " << int{c.mode} << (c.existsBefore ? ", existing" : ", absent"));
+    SCOPED_TRACE(testing::Message() << "mode " << int{c.mode}
+                                    << (c.existsBefore ? ", existing" : ", absent"));
     TemporaryDirectory directory;
     const std::filesystem::path path = directory.Path / "file";
     if (c.existsBefore) WriteWholeFile(path, "kept");

@@ -64,7 +64,8 @@ TEST(SetAnnotationPath, StoresUpTo127BytesAndClearsWhatFollows) {
   ASSERT_TRUE(SetAnnotationPath(block, typed));
   EXPECT_EQ(AnnotationPathOf(block), typed);
   const std::size_t rest = 127 - typed.size();
-  EXPECT_EQ(BytesOf(block).substr(26 + typed.size(), rest), std::string(rest, '\0'));  // nothing of the longer one
+  // Nothing of the longer path is left after the shorter one.
+  EXPECT_EQ(BytesOf(block).substr(26 + typed.size(), rest), std::string(rest, '\0'));
 
   const SettingsBlock before = block;
   EXPECT_FALSE(SetAnnotationPath(block, std::string(128, 'p')));
@@ -75,7 +76,8 @@ TEST(SetAnnotationPath, StoresUpTo127BytesAndClearsWhatFollows) {
 }
 
 // The bytes of a block with `path`, after changes at a few offsets.
-std::string StoredBlock(const std::string& path, const std::vector<std::pair<std::size_t, char>>& changes = {}) {
+std::string StoredBlock(const std::string& path,
+                        const std::vector<std::pair<std::size_t, char>>& changes = {}) {
   SettingsBlock block = BuiltInSettings();
   EXPECT_TRUE(SetAnnotationPath(block, path));
   std::string bytes = BytesOf(block);
@@ -94,7 +96,8 @@ TEST(LoadSettings, TakesTheFirstWholeValidStoredBlock) {
   const std::string builtIn = "$KRONO.DAT";
   const std::string marker(MarkerOf(BuiltInSettings()));
   const std::vector<LoadCase> cases = {
-      {"a block with another path", code + StoredBlock("/home/maria/notes.txt") + code, "/home/maria/notes.txt"},
+      {"a block with another path", code + StoredBlock("/home/maria/notes.txt") + code,
+       "/home/maria/notes.txt"},
       {"a block with the empty path", code + StoredBlock("") + code, ""},
       {"a block appended at the end", code + StoredBlock("/appended"), "/appended"},
       {"the first of two blocks", code + StoredBlock("/first") + code + StoredBlock("/second"), "/first"},

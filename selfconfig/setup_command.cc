@@ -16,7 +16,7 @@ namespace krono {
 namespace {
 
 constexpr std::int64_t kBlockSize = sizeof(SettingsBlock);  // 164
-constexpr std::int64_t kCopyChunkSize = 65536;             // the copy's whole memory
+constexpr std::int64_t kCopyChunkSize = 65536;              // the copy's whole memory
 constexpr int kNameAttempts = 100;
 constexpr std::uint32_t kPrivateFileMode = 0600;  // until the copy gets the program's own bits
 

@@ -1,13 +1,15 @@
 #include "selfconfig/setup_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 namespace krono {
 namespace {
@@ -58,7 +60,7 @@ struct SetupOutcome {
 };
 
 SetupOutcome OutcomeOfSetup(const std::vector<std::string>& words, const std::string& executablePath,
-                   SettingsBlock& block) {
+                            SettingsBlock& block) {
   std::string standardOutput;
   SetupOutcome outcome;
   RunOutputs outputs;
@@ -85,7 +87,8 @@ struct ProgramFixture {
 };
 
 TEST(RunSetup, ReplacesTheStoredBlockInPlaceWithThePathAsTyped) {
-  const std::string paths[] = {"/home/maria/notes.txt", "c:\\Dates\\My.txt", "$notes.txt", "/Σημειώσεις/Μαρία"};
+  const std::string paths[] = {"/home/maria/notes.txt", "c:\\Dates\\My.txt", "$notes.txt",
+                               "/Σημειώσεις/Μαρία"};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     ProgramFixture fixture;
@@ -163,7 +166,8 @@ TEST(RunSetup, RefusesAPathLongerThanTheBlockHoldsAndLeavesTheProgramAsItWas) {
   const std::string original = fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after;
   WriteWholeFile(fixture.program, original);
   SettingsBlock block = BuiltInSettings();
-  const SetupOutcome outcome = OutcomeOfSetup({"setup", "/" + std::string(127, 'p')}, fixture.program.string(), block);
+  const SetupOutcome outcome =
+      OutcomeOfSetup({"setup", "/" + std::string(127, 'p')}, fixture.program.string(), block);
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.console, kFailed);
   EXPECT_EQ(ReadWholeFile(fixture.program), original);
