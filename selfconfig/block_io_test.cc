@@ -9,37 +9,10 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/fixtures.h"
+
 namespace krono {
 namespace {
-
-// A fresh directory for one test's files, removed with everything in it.
-struct TemporaryDirectory {
-  std::filesystem::path Path;
-  TemporaryDirectory() {
-    char name[] = "/tmp/krono-block-io-XXXXXX";
-    Path = ::mkdtemp(name);
-  }
-  ~TemporaryDirectory() { std::filesystem::remove_all(Path); }
-};
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct CapturedOutputs {
-  std::string standardOutput;
-  std::string console;
-  RunOutputs outputs;
-  CapturedOutputs() {
-    outputs.StandardOutput.Capture = &standardOutput;
-    outputs.Console.Capture = &console;
-  }
-};
 
 // `size` filler bytes with `key` written at each of `offsets`.
 std::string FileWith(std::size_t size, const std::string& key, const std::vector<std::size_t>& offsets) {
@@ -110,9 +83,9 @@ TEST(FindOccurrence, GivesTheByteBeforeTheNthOccurrenceAndCountsAsItFinds) {
     FileHandle file;
     ASSERT_TRUE(OpenBinaryFile(file, path.string(), 0));
     CapturedOutputs captured;
-    EXPECT_EQ(FindOccurrence(file, c.n, c.key, captured.outputs), c.position);
-    EXPECT_EQ(CountOccurrences(file, c.key, captured.outputs), c.count);
-    EXPECT_EQ(captured.console, "");
+    EXPECT_EQ(FindOccurrence(file, c.n, c.key, captured.Outputs), c.position);
+    EXPECT_EQ(CountOccurrences(file, c.key, captured.Outputs), c.count);
+    EXPECT_EQ(captured.Console, "");
   }
 }
 
@@ -136,15 +109,15 @@ TEST(FindOccurrence, EndsTheRunWhenTheFileCannotBeMeasuredOrRead) {
     {
       FileHandle none;  // no descriptor: its size cannot be had
       CapturedOutputs captured;
-      EXPECT_EQ(StatusOfSearch(none, counting, captured.outputs), EBADF);
-      EXPECT_EQ(captured.console, "Runtime error 009 at file search.\n");
+      EXPECT_EQ(StatusOfSearch(none, counting, captured.Outputs), EBADF);
+      EXPECT_EQ(captured.Console, "Runtime error 009 at file search.\n");
     }
     {
       FileHandle folder;  // a directory has a size but no bytes to read
       ASSERT_TRUE(OpenFile(folder, directory.Path.string(), OpenMode::ReadOnly).Succeeded);
       CapturedOutputs captured;
-      EXPECT_EQ(StatusOfSearch(folder, counting, captured.outputs), EISDIR);
-      EXPECT_EQ(captured.console, "Runtime error 021 at file search.\n");
+      EXPECT_EQ(StatusOfSearch(folder, counting, captured.Outputs), EISDIR);
+      EXPECT_EQ(captured.Console, "Runtime error 021 at file search.\n");
     }
   }
 }
@@ -205,7 +178,7 @@ TEST(OpenBinaryFile, UsesALongNameWhole) {
   char bytes[8] = {};
   std::uint16_t bytesRead = 0;
   CapturedOutputs captured;
-  ASSERT_TRUE(ReadBlockAt(file, 0, bytes, sizeof bytes, bytesRead, captured.outputs));
+  ASSERT_TRUE(ReadBlockAt(file, 0, bytes, sizeof bytes, bytesRead, captured.Outputs));
   EXPECT_EQ(std::string(bytes, bytesRead), "whole");
 }
 
@@ -235,7 +208,7 @@ TEST(ReadBlockAt, ReadsWhatIsThereAndRefusesPositionsBeforeTheStart) {
     char bytes[4] = {};
     std::uint16_t bytesRead = 99;
     CapturedOutputs captured;
-    EXPECT_EQ(ReadBlockAt(file, c.position, bytes, sizeof bytes, bytesRead, captured.outputs), c.reached);
+    EXPECT_EQ(ReadBlockAt(file, c.position, bytes, sizeof bytes, bytesRead, captured.Outputs), c.reached);
     EXPECT_EQ(bytesRead, c.bytesRead);
     if (c.reached) {
       EXPECT_EQ(std::string(bytes, bytesRead), c.bytes);

@@ -8,31 +8,10 @@
 #include <fstream>
 #include <vector>
 
+#include "tests/fixtures.h"
+
 namespace krono {
 namespace {
-
-struct TemporaryDirectory {
-  std::filesystem::path Path;
-  TemporaryDirectory() {
-    char name[] = "/tmp/krono-settings-XXXXXX";
-    Path = ::mkdtemp(name);
-  }
-  ~TemporaryDirectory() { std::filesystem::remove_all(Path); }
-};
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-struct CapturedOutputs {
-  std::string standardOutput;
-  std::string console;
-  RunOutputs outputs;
-  CapturedOutputs() {
-    outputs.StandardOutput.Capture = &standardOutput;
-    outputs.Console.Capture = &console;
-  }
-};
 
 std::string BytesOf(const SettingsBlock& block) {
   return std::string(reinterpret_cast<const char*>(&block), sizeof block);
@@ -117,10 +96,10 @@ TEST(LoadSettings, TakesTheFirstWholeValidStoredBlock) {
     WriteWholeFile(program, c.fileContent);
     SettingsBlock block = BuiltInSettings();
     CapturedOutputs captured;
-    LoadSettings(program.string(), block, captured.outputs);
+    LoadSettings(program.string(), block, captured.Outputs);
     EXPECT_EQ(AnnotationPathOf(block), c.loadedPath);
     EXPECT_TRUE(SettingsBlockIsValid(block));
-    EXPECT_EQ(captured.console, "");
+    EXPECT_EQ(captured.Console, "");
   }
 }
 
@@ -132,9 +111,9 @@ TEST(LoadSettings, KeepsTheValuesInForceWhenTheProgramCannotBeRead) {
     SettingsBlock block = BuiltInSettings();
     ASSERT_TRUE(SetAnnotationPath(block, "/in/force"));
     CapturedOutputs captured;
-    LoadSettings(path, block, captured.outputs);
+    LoadSettings(path, block, captured.Outputs);
     EXPECT_EQ(AnnotationPathOf(block), "/in/force");
-    EXPECT_EQ(captured.console, "");
+    EXPECT_EQ(captured.Console, "");
   }
 }
 
@@ -145,16 +124,16 @@ TEST(LoadBlockAtOccurrence, ReadsTheNthBlockWholeOrSaysItCouldNot) {
   CapturedOutputs captured;
 
   SettingsBlock block = BuiltInSettings();
-  EXPECT_TRUE(LoadBlockAtOccurrence(program.string(), 1, block, captured.outputs));
+  EXPECT_TRUE(LoadBlockAtOccurrence(program.string(), 1, block, captured.Outputs));
   EXPECT_EQ(AnnotationPathOf(block), "/one");
 
   // The second block is cut short: what there is has been read, and the answer says so.
-  EXPECT_FALSE(LoadBlockAtOccurrence(program.string(), 2, block, captured.outputs));
+  EXPECT_FALSE(LoadBlockAtOccurrence(program.string(), 2, block, captured.Outputs));
 
   block = BuiltInSettings();
-  EXPECT_FALSE(LoadBlockAtOccurrence(program.string(), 3, block, captured.outputs));
+  EXPECT_FALSE(LoadBlockAtOccurrence(program.string(), 3, block, captured.Outputs));
   EXPECT_EQ(BytesOf(block), BytesOf(BuiltInSettings()));
-  EXPECT_FALSE(LoadBlockAtOccurrence((directory.Path / "missing").string(), 1, block, captured.outputs));
+  EXPECT_FALSE(LoadBlockAtOccurrence((directory.Path / "missing").string(), 1, block, captured.Outputs));
   EXPECT_EQ(BytesOf(block), BytesOf(BuiltInSettings()));
 }
 
@@ -163,8 +142,8 @@ TEST(CountOccurrencesInFile, CountsTheKeyOrGivesZeroForAFileThatCannotBeOpened) 
   const std::filesystem::path program = directory.Path / "program";
   WriteWholeFile(program, "aKEYbKEYcKEY");
   CapturedOutputs captured;
-  EXPECT_EQ(CountOccurrencesInFile(program.string(), "KEY", captured.outputs), 3);
-  EXPECT_EQ(CountOccurrencesInFile((directory.Path / "missing").string(), "KEY", captured.outputs), 0);
+  EXPECT_EQ(CountOccurrencesInFile(program.string(), "KEY", captured.Outputs), 3);
+  EXPECT_EQ(CountOccurrencesInFile((directory.Path / "missing").string(), "KEY", captured.Outputs), 0);
 }
 
 }  // namespace

@@ -11,29 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures.h"
+
 namespace krono {
 namespace {
-
-struct TemporaryDirectory {
-  std::filesystem::path Path;
-  TemporaryDirectory() {
-    char name[] = "/tmp/krono-setup-XXXXXX";
-    Path = ::mkdtemp(name);
-  }
-  ~TemporaryDirectory() {
-    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-    std::filesystem::remove_all(Path);
-  }
-};
-
-void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string BytesOf(const SettingsBlock& block) {
   return std::string(reinterpret_cast<const char*>(&block), sizeof block);

@@ -6,31 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "tests/fixtures.h"
+
 namespace krono {
 namespace {
-
-struct CapturedOutputs {
-  std::string standardOutput;
-  std::string console;
-  RunOutputs outputs;
-};
-
-void Capture(CapturedOutputs& captured, bool terminal, std::uint8_t columns) {
-  captured.outputs = StandardRunOutputs(TerminalFacts{columns, terminal, OutputEncoding::Utf8});
-  captured.outputs.StandardOutput.Capture = &captured.standardOutput;
-  captured.outputs.Console.Capture = &captured.console;
-}
-
-template <typename Action>
-int StatusOfEnd(Action action) {
-  try {
-    action();
-  } catch (const RunEnd& end) {
-    return end.ExitStatus;
-  }
-  ADD_FAILURE() << "the run did not end";
-  return -1;
-}
 
 struct ColumnsCase {
   const char* variable;
@@ -50,66 +29,62 @@ TEST(ScreenColumnsOf, PrefersAWholeColumnsValueThenTheTerminalThenEighty) {
 }
 
 TEST(ReportProblem, OnATerminalClearsTheLineFirst) {
-  CapturedOutputs captured;
-  Capture(captured, true, 40);
-  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.outputs, U"Ακυρη ημέρα"); }), kProblemExitStatus);
-  EXPECT_EQ(captured.console, "\r" + std::string(38, ' ') + "\u00A0\r\rΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\n");
-  EXPECT_EQ(captured.standardOutput, "");
+  CapturedOutputs captured(TerminalFacts{40, true, OutputEncoding::Utf8});
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, U"Ακυρη ημέρα"); }), kProblemExitStatus);
+  EXPECT_EQ(captured.Console, "\r" + std::string(38, ' ') + "\u00A0\r\rΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\n");
+  EXPECT_EQ(captured.StandardOutput, "");
 }
 
 TEST(ReportProblem, ElsewhereWritesOnlyTheReport) {
-  CapturedOutputs captured;
-  Capture(captured, false, 80);
-  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.outputs, U"Ακυρος μήνας"); }), kProblemExitStatus);
-  EXPECT_EQ(captured.console, "ΠΡΟΒΛΗΜΑ: Ακυρος μήνας\n");
+  CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, U"Ακυρος μήνας"); }), kProblemExitStatus);
+  EXPECT_EQ(captured.Console, "ΠΡΟΒΛΗΜΑ: Ακυρος μήνας\n");
 }
 
 TEST(ReportProblem, AnEmptyMessageWritesNothing) {
-  CapturedOutputs captured;
-  Capture(captured, true, 80);
-  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.outputs, U""); }), kProblemExitStatus);
-  EXPECT_EQ(captured.console, "");
+  CapturedOutputs captured(TerminalFacts{80, true, OutputEncoding::Utf8});
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, U""); }), kProblemExitStatus);
+  EXPECT_EQ(captured.Console, "");
 }
 
 TEST(WriteConsoleText, WritesWhatStandardOutputHeldBackFirst) {
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
-  CapturedOutputs captured;
-  Capture(captured, false, 80);
-  captured.outputs.StandardOutput.Capture = nullptr;
-  captured.outputs.StandardOutput.Descriptor = pipeEnds[1];
-  WriteOutputLine(captured.outputs, U"πρώτη");
+  CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
+  captured.Outputs.StandardOutput.Capture = nullptr;
+  captured.Outputs.StandardOutput.HoldsBack = true;
+  captured.Outputs.StandardOutput.Descriptor = pipeEnds[1];
+  WriteOutputLine(captured.Outputs, U"πρώτη");
   char buffer[64];
   ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
   EXPECT_EQ(::read(pipeEnds[0], buffer, sizeof buffer), -1) << "the line was not held back";
-  WriteConsoleLine(captured.outputs, U"μήνυμα");
+  WriteConsoleLine(captured.Outputs, U"μήνυμα");
   const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
   ASSERT_GT(got, 0);
   EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "πρώτη\n");
-  EXPECT_EQ(captured.console, "μήνυμα\n");
+  EXPECT_EQ(captured.Console, "μήνυμα\n");
   ::close(pipeEnds[0]);
   ::close(pipeEnds[1]);
 }
 
 TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
-  CapturedOutputs captured;
-  Capture(captured, false, 80);
-  captured.outputs.Terminal.Encoding = OutputEncoding::CodePage737;
-  WriteOutputLine(captured.outputs, U"Μαϊου \u25BA");
-  FlushOutput(captured.outputs);
-  EXPECT_EQ(captured.standardOutput, "\x8B\x98\xE4\xA6\xAC \x10\n");
+  CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
+  captured.Outputs.Terminal.Encoding = OutputEncoding::CodePage737;
+  WriteOutputLine(captured.Outputs, U"Μαϊου \u25BA");
+  FlushOutput(captured.Outputs);
+  EXPECT_EQ(captured.StandardOutput, "\x8B\x98\xE4\xA6\xAC \x10\n");
 }
 
 TEST(ReportRuntimeFailure, AFullDiskEndsWithStatus101AndAReport) {
-  CapturedOutputs captured;
-  Capture(captured, false, 80);
-  captured.outputs.StandardOutput.Capture = nullptr;
-  captured.outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(captured.outputs.StandardOutput.Descriptor, 0);
-  WriteOutputLine(captured.outputs, U"γραμμή");
-  EXPECT_EQ(StatusOfEnd([&] { FlushOutput(captured.outputs); }), kShortWriteExitStatus);
-  EXPECT_EQ(captured.console, "Runtime error 101 at standard output.\n");
-  ::close(captured.outputs.StandardOutput.Descriptor);
+  CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
+  captured.Outputs.StandardOutput.Capture = nullptr;
+  captured.Outputs.StandardOutput.HoldsBack = true;
+  captured.Outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(captured.Outputs.StandardOutput.Descriptor, 0);
+  WriteOutputLine(captured.Outputs, U"γραμμή");
+  EXPECT_EQ(StatusOfEnd([&] { FlushOutput(captured.Outputs); }), kShortWriteExitStatus);
+  EXPECT_EQ(captured.Console, "Runtime error 101 at standard output.\n");
+  ::close(captured.Outputs.StandardOutput.Descriptor);
 }
 
 struct FailureCase {
@@ -127,12 +102,11 @@ const FailureCase kFailureCases[] = {
 TEST(ReportRuntimeFailure, EndsWithTheErrorNumberAndAClosedPipeSilently) {
   for (const FailureCase& c : kFailureCases) {
     SCOPED_TRACE(c.errorNumber);
-    CapturedOutputs captured;
-    Capture(captured, false, 80);
-    captured.outputs.StandardOutput.Pending = "unwritten";
-    EXPECT_EQ(StatusOfEnd([&] { ReportRuntimeFailure(captured.outputs, c.errorNumber, "here"); }), c.status);
-    EXPECT_EQ(captured.console, c.report);
-    EXPECT_EQ(captured.outputs.StandardOutput.Pending, "");
+    CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
+    captured.Outputs.StandardOutput.Pending = "unwritten";
+    EXPECT_EQ(StatusOfEnd([&] { ReportRuntimeFailure(captured.Outputs, c.errorNumber, "here"); }), c.status);
+    EXPECT_EQ(captured.Console, c.report);
+    EXPECT_EQ(captured.Outputs.StandardOutput.Pending, "");
   }
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+
+// What many tests need: a scratch directory, whole-file reads and writes, captured outputs,
+// and the status with which an operation ended the run.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "support/console_channel.h"
+
+namespace krono {
+
+// A fresh directory for one test's files, removed with everything in it, even where a test
+// took away its write permission.
+struct TemporaryDirectory {
+  std::filesystem::path Path;
+
+  TemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "krono-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
+    Path = pattern;
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  ~TemporaryDirectory() {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Path, ignored)) {
+      if (entry.is_directory(ignored)) {
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+      }
+    }
+    std::filesystem::permissions(Path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(Path, ignored);
+  }
+};
+
+inline void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Run outputs whose two streams are collected as bytes.
+struct CapturedOutputs {
+  std::string StandardOutput;
+  std::string Console;
+  RunOutputs Outputs;
+
+  explicit CapturedOutputs(const TerminalFacts& terminal = {}) {
+    Outputs.Terminal = terminal;
+    Outputs.StandardOutput.Capture = &StandardOutput;
+    Outputs.StandardOutput.Location = "standard output";
+    Outputs.Console.Capture = &Console;
+    Outputs.Console.Location = "standard error";
+  }
+  CapturedOutputs(const CapturedOutputs&) = delete;
+  CapturedOutputs& operator=(const CapturedOutputs&) = delete;
+};
+
+// The exit status with which `action` ended the run; a failure, and -1, when it returned.
+template <typename Action>
+int StatusOfEnd(Action&& action) {
+  try {
+    action();
+  } catch (const RunEnd& end) {
+    return end.ExitStatus;
+  }
+  ADD_FAILURE() << "the run did not end";
+  return -1;
+}
+
+}  // namespace krono
