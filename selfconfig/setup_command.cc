@@ -112,6 +112,10 @@ bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const Sett
   if (!facts.Known) return false;
 
   const std::int32_t found = FindOccurrence(source, n, MarkerOf(block), outputs);
+  // A marker at the file's first byte has no room for the length byte before it: the load
+  // reads no block there, and it would hide a block appended after it, so the change could
+  // never take effect.
+  if (found < 0 && CountOccurrences(source, MarkerOf(block), outputs) >= n) return false;
   const std::int64_t position = found >= 0 ? std::int64_t{found} : facts.Size;  // else appended
 
   const std::string directory = DirectoryOf(path);

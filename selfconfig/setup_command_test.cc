@@ -120,6 +120,26 @@ TEST(RunSetup, CompletesABlockCutShortByTheEnd) {
   EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath("/whole"));
 }
 
+TEST(RunSetup, FailsRatherThanStoreABlockThatNoLoadWouldFind) {
+  // A marker at the file's first byte has no length byte before it, so it is no stored block;
+  // yet as the first occurrence it hides any block after it from the load. Appending one
+  // more block would report a change that never takes effect.
+  const std::string marker(MarkerOf(BuiltInSettings()));
+  const std::string contents[] = {marker + std::string(100, 'c'),
+                                  marker + std::string(100, 'c') + BlockWithPath("/stored")};
+  for (const std::string& original : contents) {
+    SCOPED_TRACE(original.size());
+    ProgramFixture fixture;
+    WriteWholeFile(fixture.program, original);
+    SettingsBlock block = BuiltInSettings();
+    const SetupOutcome outcome = OutcomeOfSetup({"setup", "/new"}, fixture.program.string(), block);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.console, kFailed);
+    EXPECT_EQ(ReadWholeFile(fixture.program), original);
+    EXPECT_EQ(NamesIn(fixture.directory.Path), std::vector<std::string>{"krono"});
+  }
+}
+
 TEST(RunSetup, KeepsThePermissionBitsAndTheOwner) {
   ProgramFixture fixture;
   WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT"));
