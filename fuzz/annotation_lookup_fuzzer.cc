@@ -1,0 +1,69 @@
+// The annotation lookup on any note file bytes, for any target and reference date and any
+// screen width: whatever the file holds, the lookup ends in order, writes whole lines that
+// stay inside the screen, and leaves the file in use.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "annotations/annotation_lookup.h"
+#include "annotations/date_text.h"
+#include "fuzz/fuzz_support.h"
+#include "support/text_encoding.h"
+
+namespace krono {
+namespace {
+
+// Characters of a written line, counted as one column each; the captured text is UTF-8.
+std::size_t ColumnsOf(const std::string& line) { return DecodeUtf8(line).size(); }
+
+}  // namespace
+}  // namespace krono
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace krono;
+  FuzzedDataProvider input(data, size);
+  CalendarDate target;
+  target.Year = input.ConsumeIntegral<std::uint16_t>();
+  target.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+  target.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
+  CalendarDate reference;
+  reference.Year = input.ConsumeIntegral<std::uint16_t>();
+  reference.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+  reference.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
+  const bool yearOmitted = input.ConsumeBool();
+  const std::uint8_t columns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
+  const std::filesystem::path notes = fuzz::ScratchDirectory() / "notes";
+  fuzz::WriteWholeFile(notes, input.ConsumeRemainingBytesAsString());
+
+  // The texts as the run builds them.
+  AnnotationQuery query;
+  query.TargetDateText = NormaliseDateText(PlainDateText(target, 1), target);
+  query.ReferenceDateText = NormaliseDateText(PlainDateText(reference, 3), target);
+  query.TargetDate = target;
+  query.YearOmitted = yearOmitted;
+
+  fuzz::CapturedOutputs captured;
+  fuzz::StartCapture(captured);
+  captured.Outputs.Terminal.ScreenColumns = columns;
+  bool inUse = true;
+  ShowAnnotations(notes.string(), inUse, query, captured.Outputs);
+
+  KRONO_FUZZ_EXPECT(inUse);
+  KRONO_FUZZ_EXPECT(captured.Console.empty());
+  const std::string& written = captured.StandardOutput;
+  KRONO_FUZZ_EXPECT(written.empty() || written.back() == '\n');
+  std::size_t from = 0;
+  while (from < written.size()) {
+    const std::size_t end = written.find('\n', from);
+    const std::string line = written.substr(from, end - from);
+    // A marker of three characters, the distance in brackets, and the comment cut to fit.
+    KRONO_FUZZ_EXPECT(line.size() >= 3);
+    KRONO_FUZZ_EXPECT(line.find('[') != std::string::npos && line.find("] ") != std::string::npos);
+    if (columns >= 40) KRONO_FUZZ_EXPECT(ColumnsOf(line) < columns);
+    from = end + 1;
+  }
+  return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "support/console_channel.h"
+
+namespace krono::fuzz {
+
+// A directory of this fuzzing process's own under the system's temporary directory (TMPDIR
+// is honoured), made on first use and removed when the process ends normally. Nothing a
+// target does may touch a file outside it.
+[[nodiscard]] const std::filesystem::path& ScratchDirectory();
+
+// Replaces the file's contents by exactly `bytes`.
+void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The file's bytes; empty when it cannot be read.
+[[nodiscard]] std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Outputs that only capture: nothing reaches a descriptor.
+struct CapturedOutputs {
+  std::string StandardOutput;
+  std::string Console;
+  RunOutputs Outputs;
+};
+void StartCapture(CapturedOutputs& captured);
+
+// Ends the process with a crash that the fuzzer reports, naming the broken expectation.
+[[noreturn]] void Violated(const char* expectation);
+
+}  // namespace krono::fuzz
+
+// A property the fuzzed operation must keep; a break is reported as a crash.
+#define KRONO_FUZZ_EXPECT(condition) \
+  do {                               \
+    if (!(condition)) ::krono::fuzz::Violated(#condition); \
+  } while (false)

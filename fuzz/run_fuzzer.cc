@@ -1,0 +1,137 @@
+// A whole run from any command line, at any moment the clock can show, on any terminal.
+// The program lives in a scratch directory: either nowhere (an empty directory, no note
+// file), or not at all beside a small note file, or as a small file that holds a settings
+// block naming that note file. A SETUP can only ever rewrite that last file, which is made
+// afresh for every input.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/run.h"
+#include "fuzz/fuzz_support.h"
+#include "selfconfig/settings_block.h"
+#include "support/text_encoding.h"
+#include "support/text_utilities.h"
+#include "support/value_conversions.h"
+
+namespace krono {
+namespace {
+
+// Notes of every kind of date field: a day and month of every year, a full date, a short
+// year, a date cut short, a comment line, a line with no date, and TABs.
+constexpr std::string_view kNotes =
+    "; Σημειώσεις\r\n"
+    "1/1 Πρωτοχρονιά\r\n"
+    "6.1\tΘεοφάνεια\r\n"
+    "25/3 Εθνική εορτή\n"
+    "15/8/ Κοίμηση της Θεοτόκου\n"
+    "28.10.40 Το Όχι\n"
+    "29/2/2024 Δίσεκτη μέρα\r"
+    "31 Τέλος του μήνα\n"
+    "/12/ Κάθε Δεκέμβριο\n"
+    "χωρίς ημερομηνία\n"
+    "\n"
+    "12/5/2024\t\tΜε δύο TAB\n"
+    "1/1/0 Έτος μηδέν\n";
+
+struct Scratch {
+  std::filesystem::path Empty;        // no files at all
+  std::filesystem::path WithNotes;    // the note file KRONO.DAT and the program file
+  std::string ProgramFile;            // bytes of a small program holding a settings block
+};
+
+const Scratch& ScratchFiles() {
+  static const Scratch scratch = [] {
+    Scratch made;
+    made.Empty = fuzz::ScratchDirectory() / "empty";
+    made.WithNotes = fuzz::ScratchDirectory() / "notes";
+    std::filesystem::create_directory(made.Empty);
+    std::filesystem::create_directory(made.WithNotes);
+    fuzz::WriteWholeFile(made.WithNotes / "KRONO.DAT", kNotes);
+    const SettingsBlock block = BuiltInSettings();
+    made.ProgramFile = std::string(64, '\x7F') +
+                       std::string(reinterpret_cast<const char*>(&block), sizeof block) +
+                       std::string(64, '\0');
+    return made;
+  }();
+  return scratch;
+}
+
+bool IsLeapYear(std::uint16_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+std::uint16_t DaysInMonth(std::uint16_t year, std::uint16_t month) {
+  constexpr std::uint16_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+}  // namespace krono
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace krono;
+  const Scratch& scratch = ScratchFiles();
+  FuzzedDataProvider input(data, size);
+
+  RunInputs inputs;
+  inputs.Clock.Year = input.ConsumeIntegral<std::uint16_t>();
+  inputs.Clock.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+  inputs.Clock.Day =
+      input.ConsumeIntegralInRange<std::uint16_t>(1, DaysInMonth(inputs.Clock.Year, inputs.Clock.Month));
+  inputs.Clock.Hour = input.ConsumeIntegralInRange<std::uint16_t>(0, 23);
+  inputs.Clock.Minute = input.ConsumeIntegralInRange<std::uint16_t>(0, 59);
+  inputs.Terminal.ScreenColumns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
+  inputs.Terminal.ConsoleIsTerminal = input.ConsumeBool();
+  inputs.Terminal.Encoding = input.ConsumeBool() ? OutputEncoding::CodePage737 : OutputEncoding::Utf8;
+  const int place = input.ConsumeIntegralInRange<int>(0, 2);
+  const std::filesystem::path program = (place == 0 ? scratch.Empty : scratch.WithNotes) / "krono";
+  inputs.ExecutablePath = program.string();
+  if (place == 2) {
+    fuzz::WriteWholeFile(program, scratch.ProgramFile);
+  } else {
+    std::filesystem::remove(program);
+  }
+
+  // The rest is the argument vector: arguments are split at NUL bytes, as they arrive.
+  const std::string line = input.ConsumeRemainingBytesAsString();
+  std::vector<std::string> arguments;
+  std::size_t from = 0;
+  while (from <= line.size()) {
+    const std::size_t end = std::min(line.find('\0', from), line.size());
+    arguments.push_back(line.substr(from, end - from));
+    from = end + 1;
+  }
+  if (line.empty()) arguments.clear();
+  inputs.CommandWords = CommandWordsOf(arguments);
+
+  fuzz::CapturedOutputs captured;
+  fuzz::StartCapture(captured);
+  const int status = RunProgram(inputs, captured.Outputs);
+
+  // Captured streams cannot fail, so every end is an orderly one.
+  KRONO_FUZZ_EXPECT(status == kNormalExitStatus || status == kSetupFailedExitStatus ||
+                    status == kProblemExitStatus);
+  const bool asksForSetup =
+      !inputs.CommandWords.empty() &&
+      UpperCaseText(DecodeTypedText(inputs.CommandWords[0], inputs.Terminal.Encoding)) == U"SETUP";
+  if (asksForSetup) {
+    // SETUP writes nothing on standard output, and only a program file can take it.
+    KRONO_FUZZ_EXPECT(captured.StandardOutput.empty());
+    KRONO_FUZZ_EXPECT(status != kSetupFailedExitStatus || place != 2 ||
+                      CommandWord(inputs.CommandWords, 2).size() > kMaxAnnotationPathLength);
+    KRONO_FUZZ_EXPECT(status != kNormalExitStatus || place == 2);
+  } else {
+    KRONO_FUZZ_EXPECT(status != kSetupFailedExitStatus);
+    // The lines written hold only the program's own text and the notes, so they are valid
+    // UTF-8 in a UTF-8 terminal.
+    if (inputs.Terminal.Encoding == OutputEncoding::Utf8) {
+      KRONO_FUZZ_EXPECT(IsValidUtf8(captured.StandardOutput));
+    }
+  }
+  return 0;
+}
