@@ -102,7 +102,9 @@ void RunSetup(const std::vector<std::string>& commandWords, const std::string& e
 
 bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const SettingsBlock& block,
                             RunOutputs& outputs) {
-  if (path.empty()) return false;
+  // A block without a marker could never be found again: stored, it would be appended
+  // anew at every change, none of which would ever take effect.
+  if (path.empty() || MarkerOf(block).empty()) return false;
   FileHandle source;
   if (!OpenBinaryFile(source, path, 0)) return false;
   // A program file its user may not write keeps its settings, even where its directory

@@ -140,6 +140,24 @@ TEST(RunSetup, FailsRatherThanStoreABlockThatNoLoadWouldFind) {
   }
 }
 
+TEST(RunSetup, FailsForABlockWithoutAMarker) {
+  // A program whose own block lost its marker's length byte loads that block as its
+  // built-in one. Stored, such a block could never be found again: each SETUP would append
+  // one more and report a change that never takes effect.
+  ProgramFixture fixture;
+  SettingsBlock damaged = BuiltInSettings();
+  damaged.MarkerLength = 0;
+  const std::string original = fixture.before + BytesOf(damaged) + fixture.after.substr(0, 100);
+  WriteWholeFile(fixture.program, original);
+  SettingsBlock block = damaged;
+  const SetupOutcome outcome = OutcomeOfSetup({"setup", "/new"}, fixture.program.string(), block);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.console, kFailed);
+  EXPECT_TRUE(ReadWholeFile(fixture.program) == original);
+  EXPECT_EQ(AnnotationPathOf(block), "$KRONO.DAT");
+  EXPECT_EQ(NamesIn(fixture.directory.Path), std::vector<std::string>{"krono"});
+}
+
 TEST(RunSetup, KeepsThePermissionBitsAndTheOwner) {
   ProgramFixture fixture;
   WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT"));
