@@ -10,8 +10,9 @@
 namespace krono::fuzz {
 
 // A directory of this fuzzing process's own under the system's temporary directory (TMPDIR
-// is honoured), made on first use and removed when the process ends normally. Nothing a
-// target does may touch a file outside it.
+// is honoured), made on first use and removed when the process ends through exit. The
+// fuzzer's own end after a time limit bypasses that, so scripts/fuzz gives every run a
+// TMPDIR that it removes itself. Nothing a target does may touch a file outside it.
 [[nodiscard]] const std::filesystem::path& ScratchDirectory();
 
 // Replaces the file's contents by exactly `bytes`.
