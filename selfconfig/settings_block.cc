@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
+#include "platform/program_image.h"
 #include "selfconfig/block_io.h"
 
 namespace krono {
@@ -26,6 +28,56 @@ extern const volatile SettingsBlock kStoredSettings;
 namespace {
 
 constexpr std::uint16_t kBlockSize = sizeof(SettingsBlock);  // 164
+
+// The leading bytes of a program file are its header and table of segments: a few hundred
+// bytes, never more than this.
+constexpr std::uint16_t kMaxLeadingBytes = 4096;
+
+enum class OwnPlace { Taken, Refused, NotThere };
+
+// A block stored where it belongs is taken when it is whole and its lengths are in range;
+// it is refused otherwise, and the values in force stay.
+[[nodiscard]] OwnPlace TakeStoredBlock(const SettingsBlock& stored, std::uint16_t bytesRead,
+                                       SettingsBlock& block) {
+  if (bytesRead != kBlockSize) return OwnPlace::Refused;
+  if (!SettingsBlockIsValid(stored) || MarkerOf(stored) != MarkerOf(block)) return OwnPlace::Refused;
+  block = stored;
+  return OwnPlace::Taken;
+}
+
+// The file of a running program holds the block where the image was loaded from, and the
+// marker nowhere else; so a file laid out like the image (the same leading bytes) that shows
+// the marker at that place holds there the very block a search from its start would find
+// first. Two reads instead of a search through the whole file. Any other file, and one that
+// does not show the marker there (a packed program, one with an appended block), is
+// searched.
+[[nodiscard]] OwnPlace LoadBlockAtOwnPlace(const FileHandle& file, SettingsBlock& block,
+                                           RunOutputs& outputs) {
+  const ImagePlace place = PlaceInProgramFile(&kStoredSettings);
+  if (!place.Known || place.LeadingBytes.size() > kMaxLeadingBytes ||
+      place.FileOffset > std::numeric_limits<std::int32_t>::max() - kBlockSize) {
+    return OwnPlace::NotThere;
+  }
+  char leading[kMaxLeadingBytes];
+  const auto leadingLength = static_cast<std::uint16_t>(place.LeadingBytes.size());
+  std::uint16_t bytesRead = 0;
+  if (!ReadBlockAt(file, 0, leading, leadingLength, bytesRead, outputs) || bytesRead != leadingLength ||
+      place.LeadingBytes != std::string_view(leading, leadingLength)) {
+    return OwnPlace::NotThere;
+  }
+  SettingsBlock stored = block;
+  if (!ReadBlockAt(file, static_cast<std::int32_t>(place.FileOffset), &stored, kBlockSize, bytesRead,
+                   outputs) ||
+      bytesRead < 1 + kSettingsMarkerLength) {
+    return OwnPlace::NotThere;
+  }
+  const std::string_view marker = MarkerOf(block);
+  if (std::string_view(stored.SettingsMarker.data(), stored.SettingsMarker.size()).substr(0, marker.size()) !=
+      marker) {
+    return OwnPlace::NotThere;
+  }
+  return TakeStoredBlock(stored, bytesRead, block);
+}
 
 }  // namespace
 
@@ -63,13 +115,21 @@ bool SettingsBlockIsValid(const SettingsBlock& block) {
 
 void LoadSettings(const std::string& executablePath, SettingsBlock& block, RunOutputs& outputs) {
   if (executablePath.empty()) return;
-  if (CountOccurrencesInFile(executablePath, MarkerOf(block), outputs) == 0) return;
-  // A block cut short by the end of the file, or one whose lengths are out of range, holds
-  // no setting that could be trusted: the values in force stay.
+  FileHandle file;
+  if (!OpenBinaryFile(file, executablePath, 0)) return;
+  if (LoadBlockAtOwnPlace(file, block, outputs) != OwnPlace::NotThere) return;
+
+  // The first stored block, wherever it is. A block cut short by the end of the file, or one
+  // whose lengths are out of range, holds no setting that could be trusted: the values in
+  // force stay.
+  const std::string key(MarkerOf(block));
+  if (CountOccurrences(file, key, outputs) == 0) return;
+  const std::int32_t position = FindOccurrence(file, 1, key, outputs);
+  if (position < 0) return;
   SettingsBlock stored = block;
-  if (!LoadBlockAtOccurrence(executablePath, 1, stored, outputs)) return;
-  if (!SettingsBlockIsValid(stored) || MarkerOf(stored) != MarkerOf(block)) return;
-  block = stored;
+  std::uint16_t bytesRead = 0;
+  if (!ReadBlockAt(file, position, &stored, kBlockSize, bytesRead, outputs)) return;
+  static_cast<void>(TakeStoredBlock(stored, bytesRead, block));
 }
 
 std::int32_t CountOccurrencesInFile(const std::string& path, std::string_view key, RunOutputs& outputs) {
