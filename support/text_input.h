@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "support/console_channel.h"
+#include "support/text_encoding.h"
 #include "support/value_conversions.h"
 
 namespace krono {
@@ -19,12 +21,24 @@ enum class TextFileEncoding { Utf8, CodePage737 };
 struct TextInputFile {
   FileHandle File;
   TextFileEncoding Encoding = TextFileEncoding::Utf8;
-  std::array<char, 65536> Buffer{};
+  // False while the file is read as UTF-8 before all of its data was checked: the check
+  // then goes along with the reading (see OpenTextInputUnsettled).
+  bool EncodingSettled = true;
+  Utf8Check Check;
+  // Not cleared on purpose: only the bytes read into it are ever looked at, and a cleared
+  // buffer would cost its whole size in memory even for a file of one line.
+  std::array<char, 16384> Buffer;
   std::int32_t BufferLength = 0;    // bytes of Buffer that hold data
   std::int32_t BufferPosition = 0;  // the next byte of Buffer to read
   std::int64_t FilePosition = 0;    // where the next read of the file starts
+  std::int64_t BufferStart = 0;     // the file position of Buffer's first byte
   bool DataEnded = false;           // nothing more comes from the file: a Ctrl-Z or its end
                                     // was reached (bytes still in Buffer remain to be read)
+  // Where in Buffer the next CR and LF lie (BufferLength when there is none), so that a
+  // file of many short lines is searched only once for each.
+  std::int32_t NextCarriageReturn = -1;
+  std::int32_t NextLineFeed = -1;
+  std::string LongLine;  // a line that goes on past the end of Buffer is gathered here
 };
 
 // Opens the file and settles its encoding: UTF-8 when the data before the first Ctrl-Z is
@@ -34,10 +48,39 @@ struct TextInputFile {
 // with the run-time failure report.
 [[nodiscard]] bool OpenTextInput(TextInputFile& input, const std::string& path, RunOutputs& outputs);
 
+// Opens the file like OpenTextInput, for a reader that goes through all of it once and
+// settles the encoding on the way, reading the data only once: lines come as UTF-8 (a
+// leading byte-order mark skipped) while the check goes along with the reading. Once the
+// data is read to its end (ReadRestOfData), DataIsUtf8 gives the answer OpenTextInput
+// would have given; RestartTextInput then starts the reading again where that is needed.
+[[nodiscard]] bool OpenTextInputUnsettled(TextInputFile& input, const std::string& path,
+                                          RunOutputs& outputs);
+
+// Whether the data read so far is valid UTF-8, with no sequence left open at its end.
+[[nodiscard]] bool DataIsUtf8(const TextInputFile& input);
+
+// Reads the data that remains, only to finish the check of its encoding.
+void ReadRestOfData(TextInputFile& input, RunOutputs& outputs);
+
+// Starts the reading again from the start of the data, in `encoding` from now on (for UTF-8,
+// after a byte-order mark).
+void RestartTextInput(TextInputFile& input, TextFileEncoding encoding, RunOutputs& outputs);
+
 // The next line: its first 255 characters, without its end; the rest of a longer line is
 // skipped. A line ends at CR LF, at a lone CR, at a lone LF, or where the data ends; a last
 // line without a line end is read like any other. A read failure ends the run as above.
 [[nodiscard]] ShortString ReadTextLine(TextInputFile& input, RunOutputs& outputs);
+
+// The bytes of the next line as ReadTextLine reads it, before they become characters. They
+// lie in the record and stay valid until its next read. When PositionOfNextByte was P
+// before the call, the bytes are those of the file from P on.
+[[nodiscard]] std::string_view ReadLineBytes(TextInputFile& input, RunOutputs& outputs);
+
+// The file position of the next byte to be read.
+[[nodiscard]] std::int64_t PositionOfNextByte(const TextInputFile& input);
+
+// Goes on reading from `position`, a place where a line began, in the encoding settled.
+void ContinueTextInputAt(TextInputFile& input, std::int64_t position);
 
 // True when no byte of the data remains. A read failure ends the run as above.
 [[nodiscard]] bool AtTextEnd(TextInputFile& input, RunOutputs& outputs);

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,9 @@ class TextInputTest : public ::testing::Test {
     return path;
   }
 
-  // Every line of the file, as the annotation lookup reads them.
+  // Every line of the file, as the annotation lookup reads them. The reading that settles
+  // the encoding on its way must come to the same lines and encoding, with every line's
+  // bytes where the file holds them.
   std::vector<ShortString> LinesOf(const std::string& path, TextFileEncoding* encoding = nullptr) {
     const auto input = std::make_unique<TextInputFile>();
     EXPECT_TRUE(OpenTextInput(*input, path, outputs_));
@@ -59,6 +63,35 @@ class TextInputTest : public ::testing::Test {
     }
     EXPECT_TRUE(AtTextEnd(*input, outputs_));
     EXPECT_EQ(ReadTextLine(*input, outputs_), U"");
+
+    TextFileEncoding settled = TextFileEncoding::Utf8;
+    EXPECT_EQ(LinesReadOnce(path, settled), lines);
+    EXPECT_EQ(settled, input->Encoding);
+    return lines;
+  }
+
+  // The lines as a reading in one go takes them: as UTF-8 until the data turns out not to
+  // be, then again from the start.
+  std::vector<ShortString> LinesReadOnce(const std::string& path, TextFileEncoding& encoding) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto input = std::make_unique<TextInputFile>();
+    EXPECT_TRUE(OpenTextInputUnsettled(*input, path, outputs_));
+    std::vector<ShortString> lines;
+    for (int reading = 0; reading < 2; ++reading) {
+      lines.clear();
+      while (!AtTextEnd(*input, outputs_) && lines.size() < 100000) {
+        const auto position = static_cast<std::size_t>(PositionOfNextByte(*input));
+        const std::string_view line = ReadLineBytes(*input, outputs_);
+        EXPECT_EQ(bytes.substr(position, line.size()), line);
+        lines.push_back(CappedText(input->Encoding == TextFileEncoding::Utf8 ? DecodeUtf8(line)
+                                                                              : DecodeCodePage737(line)));
+      }
+      ReadRestOfData(*input, outputs_);
+      if (DataIsUtf8(*input)) break;
+      RestartTextInput(*input, TextFileEncoding::CodePage737, outputs_);
+    }
+    encoding = input->Encoding;
     return lines;
   }
 
@@ -149,7 +182,8 @@ TEST_F(TextInputTest, ReadTextLineDeliversTheFirst255CharactersOfALongLine) {
   }
 }
 
-// The buffer holds 65536 bytes; these files put the interesting bytes across its end.
+// The buffer is refilled every 16384 bytes, so 65536 is a refill point too; these files put
+// the interesting bytes across it.
 TEST_F(TextInputTest, ReadTextLineReadsAcrossBufferRefills) {
   const ShortString x255(255, U'x');
   const std::string manyGreekLines = Repeated("\xCE\xB1\xCE\xB2\n", 20000);  // 100000 bytes
@@ -229,6 +263,50 @@ TEST_F(TextInputTest, OpenTextInputStartsAnewOnARecordInUse) {
   EXPECT_EQ(ReadTextLine(*input, outputs_), U"β");
   EXPECT_FALSE(OpenTextInput(*input, (directory_ / "missing").string(), outputs_));
   EXPECT_TRUE(AtTextEnd(*input, outputs_));
+}
+
+// The check that goes along with a reading in one go passes over ASCII and two-byte
+// sequences in bulk; it must answer as the plain check does, wherever the pieces and the
+// sequences begin and end.
+TEST_F(TextInputTest, AReadingInOneGoSettlesTheEncodingAsTheWholeCheckDoes) {
+  const std::string valid[] = {
+      "a", "12.5 ", "\xCE\xB1", "\xCF\x89", "\xC2\xA0", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+      "\xED\x9F\xBF", "\n", "\r\n", "\t",
+  };
+  // Each alone makes the data something other than UTF-8.
+  const std::string faults[] = {
+      "\xCE", "\xB1", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+      "\xFF", "\xCE\xCE", "\xE2\x82",
+  };
+  std::mt19937 random(1821);
+  for (int sample = 0; sample < 160; ++sample) {
+    SCOPED_TRACE(sample);
+    // Text long enough to cross refills, with at most one fault somewhere in it.
+    std::string bytes;
+    const std::size_t length = 16384u * static_cast<std::size_t>(sample % 3) + random() % 400;
+    while (bytes.size() < length) bytes += valid[random() % std::size(valid)];
+    if (sample % 2 == 0) bytes.insert(random() % (bytes.size() + 1), faults[random() % std::size(faults)]);
+    TextFileEncoding encoding = TextFileEncoding::Utf8;
+    static_cast<void>(LinesReadOnce(WriteFixture("notes.txt", bytes), encoding));
+    EXPECT_EQ(encoding == TextFileEncoding::Utf8, IsValidUtf8(bytes));
+  }
+}
+
+TEST_F(TextInputTest, ContinueTextInputAtReadsOnFromALineStart) {
+  const std::string path = WriteFixture("notes.txt", "\xEF\xBB\xBF" "first\r\nsecond\nthird");
+  const auto input = std::make_unique<TextInputFile>();
+  ASSERT_TRUE(OpenTextInput(*input, path, outputs_));
+  EXPECT_EQ(PositionOfNextByte(*input), 3);  // after the byte-order mark
+  EXPECT_EQ(ReadLineBytes(*input, outputs_), "first");
+  const std::int64_t second = PositionOfNextByte(*input);
+  EXPECT_EQ(second, 10);
+  EXPECT_EQ(ReadLineBytes(*input, outputs_), "second");
+  EXPECT_EQ(ReadLineBytes(*input, outputs_), "third");
+  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+  ContinueTextInputAt(*input, second);
+  EXPECT_EQ(ReadTextLine(*input, outputs_), U"second");
+  RestartTextInput(*input, TextFileEncoding::Utf8, outputs_);
+  EXPECT_EQ(ReadTextLine(*input, outputs_), U"first");
 }
 
 }  // namespace
