@@ -5,13 +5,10 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "support/output_bytes.h"
 
 namespace krono {
 namespace {
-
-// Standard output is handed to the system in pieces of about this size, so a long run
-// costs few system calls while its memory stays small.
-constexpr std::size_t kHeldBackLimit = 32768;
 
 constexpr int kBrokenPipeExitStatus = 141;  // what a shell shows for an end by SIGPIPE
 
@@ -63,23 +60,16 @@ std::uint8_t ScreenColumnsOf(const char* columnsVariable, std::int32_t terminalW
 }
 
 void WriteOutputLine(RunOutputs& outputs, const ShortString& text) {
-  OutputChannel& channel = outputs.StandardOutput;
-  std::string bytes = EncodeText(text, outputs.Terminal.Encoding);
-  bytes += '\n';
-  if (!channel.HoldsBack) {
-    EmitOrFail(outputs, channel, bytes);
-    return;
-  }
-  channel.Pending += bytes;
-  if (channel.Pending.size() >= kHeldBackLimit) FlushOutput(outputs);
+  WriteEncodedOutputLine(outputs, EncodeText(text, outputs.Terminal.Encoding));
 }
 
 void FlushOutput(RunOutputs& outputs) {
   OutputChannel& channel = outputs.StandardOutput;
   if (channel.Pending.empty()) return;
-  std::string bytes;
-  bytes.swap(channel.Pending);
-  EmitOrFail(outputs, channel, bytes);
+  // Written, then emptied: the block stays for the next lines. A failed write has emptied
+  // it already, in the failure report.
+  EmitOrFail(outputs, channel, channel.Pending);
+  channel.Pending.clear();
 }
 
 void WriteConsoleText(RunOutputs& outputs, const ShortString& text) {
