@@ -1,19 +1,27 @@
 #include "annotations/annotation_lookup.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "calendar/calendar_difference.h"
 #include "calendar/easter.h"
+#include "support/integer_wrap.h"
+#include "support/output_bytes.h"
 #include "support/text_encoding.h"
-#include "support/text_input.h"
 #include "support/text_utilities.h"
 #include "support/value_conversions.h"
 
 namespace krono {
 namespace {
+
+// ---------------------------------------------------------------------------------------
+// The lookup as written down: every line read as characters, its date taken apart as text.
 
 // Day, "/", month and "/": the part of a DateText that names a day of any year. Six
 // characters rather than five, so that a month of three digits ("1.100") cannot pass for
@@ -32,16 +40,12 @@ bool NoteDateMatches(const DateText& noteDate, const AnnotationQuery& query) {
 }
 
 // " ► " when the note's date lies after the reference date, " ▼ " on it, " ◄ " before it.
-ShortString MarkerOf(const CalendarDate& reference, const CalendarDate& noteDate) {
+char32_t MarkerSignOf(const CalendarDate& reference, const CalendarDate& noteDate) {
   const auto referenceFields = std::tie(reference.Year, reference.Month, reference.Day);
   const auto noteFields = std::tie(noteDate.Year, noteDate.Month, noteDate.Day);
-  char32_t sign = kMarkerOn;
-  if (referenceFields < noteFields) {
-    sign = kMarkerAfter;
-  } else if (noteFields < referenceFields) {
-    sign = kMarkerBefore;
-  }
-  return ShortString{U' ', sign, U' '};
+  if (referenceFields < noteFields) return kMarkerAfter;
+  if (noteFields < referenceFields) return kMarkerBefore;
+  return kMarkerOn;
 }
 
 // A note line is a date field, a separator (the first TAB, else the first blank) and a
@@ -80,20 +84,762 @@ void ShowNoteLine(const ShortString& line, const CalendarDate& reference,
   // the line never reaches the last column and wraps.
   const std::int32_t room =
       std::int32_t{outputs.Terminal.ScreenColumns} - static_cast<std::int32_t>(prefix.size()) - 4;
-  ShortString shown = JoinText(MarkerOf(reference, noteDate), prefix);
+  ShortString shown = JoinText(ShortString{U' ', MarkerSignOf(reference, noteDate), U' '}, prefix);
   if (room > 0) {
     shown = JoinText(shown, CopyText(comment, 1, static_cast<std::int16_t>(room)));
   }
   WriteOutputLine(outputs, shown);
 }
 
+// ---------------------------------------------------------------------------------------
+// The same rules on the bytes of the lines, with each date taken apart once for all targets.
+
+constexpr std::uint16_t kLooseGroup = 0;
+
+// The shortest distance text, "[0. 0. 0] ": no comment is ever shown beyond the width less
+// this, the marker and the free last column.
+constexpr std::int32_t kShortestPrefix = 10;
+
+constexpr char kBlankByte = ' ';
+
+bool IsDigitByte(char byte) { return byte >= '0' && byte <= '9'; }
+
+bool IsUtf8Continuation(char byte) { return (static_cast<std::uint8_t>(byte) & 0xC0) == 0x80; }
+
+// The characters of the target text when it is the text of a real date, as the run makes
+// it for every target: day and month in 1..31 and 1..12, each field as FormatNumber writes
+// it. Only for such a target are the notes filed by day worth asking.
+struct TargetFields {
+  std::int16_t Day = 0;
+  std::int16_t Month = 0;
+  std::int16_t Year = 0;
+};
+
+// A number as FormatNumber(value, width) writes it, at `from` of `text`: blanks, an optional
+// "-", digits without a leading zero (but for 0 itself), `width` characters or more when the
+// number needs them. The end of what was read goes to `from`.
+bool ReadFormattedNumber(const DateText& text, std::size_t& from, std::size_t width,
+                         std::size_t end, std::int32_t& value) {
+  std::size_t index = from;
+  while (index < end && text[index] == U' ') ++index;
+  const std::size_t blanks = index - from;
+  bool negative = false;
+  if (index < end && text[index] == U'-') {
+    negative = true;
+    ++index;
+  }
+  const std::size_t firstDigit = index;
+  std::int64_t magnitude = 0;
+  while (index < end && text[index] >= U'0' && text[index] <= U'9' && index - firstDigit < 6) {
+    magnitude = magnitude * 10 + (text[index] - U'0');
+    ++index;
+  }
+  const std::size_t digits = index - firstDigit;
+  if (digits == 0 || (digits > 1 && text[firstDigit] == U'0') || (negative && magnitude == 0)) {
+    return false;
+  }
+  const std::size_t written = digits + (negative ? 1 : 0);
+  // FormatNumber pads to the width and never beyond it.
+  if (written >= width ? blanks != 0 : blanks != width - written) return false;
+  value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+  from = index;
+  return true;
+}
+
+bool ReadTargetFields(const DateText& text, TargetFields& fields) {
+  std::size_t at = 0;
+  std::int32_t day = 0;
+  std::int32_t month = 0;
+  std::int32_t year = 0;
+  if (!ReadFormattedNumber(text, at, 2, text.size(), day) || at >= text.size() || text[at] != U'/') {
+    return false;
+  }
+  ++at;
+  if (!ReadFormattedNumber(text, at, 2, text.size(), month) || at >= text.size() || text[at] != U'/') {
+    return false;
+  }
+  ++at;
+  if (!ReadFormattedNumber(text, at, 5, text.size(), year) || at != text.size()) return false;
+  if (day < 1 || day > 31 || month < 1 || month > 12 || year < -32768 || year > 32767) return false;
+  fields = TargetFields{static_cast<std::int16_t>(day), static_cast<std::int16_t>(month),
+                        static_cast<std::int16_t>(year)};
+  return true;
+}
+
+// One or two of a year's last digits moved to the year nearest `base` that ends in them, as
+// the date texts do it: at a distance of exactly half the span a year above the base moves
+// down and one below it moves up.
+std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16_t base) {
+  const std::int32_t baseYear = base;                         // [0, 65535]
+  std::int32_t year = span * (baseYear / span) + lastDigits;  // [0, 65634]
+  if (year - baseYear >= span / 2) {
+    year -= span;
+  } else if (baseYear - year >= span / 2) {
+    year += span;
+  }
+  return year;  // [-100, 65634]
+}
+
+// The largest number a part of a date may hold, as ParseNumber reads it.
+constexpr std::uint64_t kLargestNumber = 2147483647;
+
+// The date in the word at `from` of `line`, up to its first blank or TAB: every run of
+// digits is a number and every other character a separator, the first three parts being
+// day, month and year. Where the word ends goes to `end`.
+NoteDate NoteDateOfWord(std::string_view line, std::size_t from, TextFileEncoding encoding,
+                        std::size_t& end) {
+  std::uint64_t magnitudes[3] = {0, 0, 0};
+  std::uint8_t digitCounts[3] = {0, 0, 0};
+  std::uint64_t magnitude = 0;  // of the part being read; stays put once past 32 bits
+  std::uint8_t digits = 0;
+  int part = 0;
+  std::size_t index = from;
+  for (; index < line.size(); ++index) {
+    const char byte = line[index];
+    if (IsDigitByte(byte)) {
+      if (magnitude <= kLargestNumber) magnitude = magnitude * 10 + static_cast<std::uint64_t>(byte - '0');
+      if (digits < 255) ++digits;  // enough to tell one and two from more
+    } else if (byte == kBlankByte || byte == '\t') {
+      break;
+    } else if (encoding == TextFileEncoding::CodePage737 || !IsUtf8Continuation(byte)) {
+      // A character of several bytes is one separator; after the year's, nothing counts.
+      if (part < 3) {
+        magnitudes[part] = magnitude;
+        digitCounts[part] = digits;
+      }
+      ++part;
+      magnitude = 0;
+      digits = 0;
+    }
+  }
+  if (part < 3) {
+    magnitudes[part] = magnitude;
+    digitCounts[part] = digits;
+  }
+  end = index;
+  NoteDate date;
+  date.Valid = magnitudes[0] <= kLargestNumber && magnitudes[1] <= kLargestNumber &&
+               magnitudes[2] <= kLargestNumber;
+  date.DayGiven = digitCounts[0] > 0;
+  date.MonthGiven = digitCounts[1] > 0;
+  date.YearGiven = digitCounts[2] > 0;
+  date.Day = AsSigned16(static_cast<std::int32_t>(magnitudes[0] & 0x7FFFFFFF));
+  date.Month = AsSigned16(static_cast<std::int32_t>(magnitudes[1] & 0x7FFFFFFF));
+  date.Year = AsSigned16(static_cast<std::int32_t>(magnitudes[2] & 0x7FFFFFFF));
+  date.YearDigits = digitCounts[2];
+  return date;
+}
+
+// The day, month and year that a note's date names for a target, each in 16 bits as its
+// date text holds it.
+struct NoteDay {
+  std::int16_t Day = 0;
+  std::int16_t Month = 0;
+  std::int16_t Year = 0;
+};
+
+std::int16_t YearFor(bool given, std::int16_t year, std::uint8_t digits, std::uint16_t targetYear) {
+  if (!given) return AsSigned16(std::int32_t{targetYear});  // complete, so never widened
+  std::int32_t widened = year;
+  if (digits == 1) {
+    widened = WidenedYear(year, 10, targetYear);
+  } else if (digits == 2) {
+    widened = WidenedYear(year, 100, targetYear);
+  }
+  return AsSigned16(widened);
+}
+
+NoteDay DayOf(const NoteDate& date, const CalendarDate& target) {
+  NoteDay day;
+  day.Day = date.DayGiven ? date.Day : AsSigned16(std::int32_t{target.Day});
+  day.Month = date.MonthGiven ? date.Month : AsSigned16(std::int32_t{target.Month});
+  day.Year = YearFor(date.YearGiven, date.Year, date.YearDigits, target.Year);
+  return day;
+}
+
+bool DayMatches(const NoteDay& day, const TargetFields& target, bool yearOmitted) {
+  return day.Day == target.Day && day.Month == target.Month && (yearOmitted || day.Year == target.Year);
+}
+
+// The parts of a line: whether it is a note, its date, and where its comment lies in it.
+struct LineParts {
+  bool IsNote = false;
+  NoteDate Date;
+  std::size_t CommentStart = 0;
+};
+
+LineParts PartsOfLine(std::string_view line, TextFileEncoding encoding) {
+  LineParts parts;
+  if (line.empty() || line.front() == ';') return parts;
+  parts.IsNote = true;
+  const void* found = std::memchr(line.data(), '\t', line.size());
+  const std::ptrdiff_t tab = found == nullptr ? -1 : static_cast<const char*>(found) - line.data();
+  std::size_t from = 0;
+  std::size_t wordEnd = 0;
+  if (tab >= 0) {
+    // The field before the TAB; of it only its first word counts.
+    while (from < static_cast<std::size_t>(tab) && line[from] == kBlankByte) ++from;
+    parts.Date = NoteDateOfWord(line, from, encoding, wordEnd);
+    parts.CommentStart = static_cast<std::size_t>(tab) + 1;
+  } else {
+    // Without a TAB the first blank separates: the word before it is the whole field.
+    parts.Date = NoteDateOfWord(line, 0, encoding, wordEnd);
+    if (wordEnd < line.size()) {
+      parts.CommentStart = wordEnd + 1;
+    } else {
+      parts.Date = NoteDate();  // neither TAB nor blank: no date field, all comment
+      parts.Date.Valid = true;
+    }
+  }
+  while (parts.CommentStart > 0 && parts.CommentStart < line.size() &&
+         line[parts.CommentStart] == kBlankByte) {
+    ++parts.CommentStart;
+  }
+  return parts;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+
+// The number of characters of valid UTF-8: its bytes less the continuation bytes, counted
+// eight at a time.
+std::size_t CharactersOfUtf8(std::string_view bytes) {
+  std::size_t continuations = 0;
+  std::size_t index = 0;
+  for (; index + 8 <= bytes.size(); index += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + index, 8);
+    // Bit 7 of each continuation byte moved to bit 0, then the eight bytes summed.
+    continuations += static_cast<std::size_t>((((word & kHighBits & ~(word << 1)) >> 7) * kLowBits) >> 56);
+  }
+  for (; index < bytes.size(); ++index) if (IsUtf8Continuation(bytes[index])) ++continuations;
+  return bytes.size() - continuations;
+}
+
+// The length of the first `characters` characters of `bytes`.
+std::size_t BytesOfCharacters(std::string_view bytes, std::int32_t characters,
+                              TextFileEncoding encoding) {
+  if (characters <= 0) return 0;
+  const auto wanted = static_cast<std::size_t>(characters);
+  // No more bytes, or characters, than wanted: all of them.
+  if (bytes.size() <= wanted) return bytes.size();
+  if (encoding == TextFileEncoding::CodePage737) return wanted;
+  if (CharactersOfUtf8(bytes) <= wanted) return bytes.size();
+  std::size_t seen = 0;
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
+    if (IsUtf8Continuation(bytes[index])) continue;
+    if (seen == wanted) return index;
+    ++seen;
+  }
+  return bytes.size();
+}
+
+// The group of a date's day and month, when both are given and could be a real day.
+bool GroupOf(const NoteDate& date, std::uint16_t& group) {
+  if (!date.DayGiven || !date.MonthGiven) {
+    group = kLooseGroup;
+    return (!date.DayGiven || (date.Day >= 1 && date.Day <= 31)) &&
+           (!date.MonthGiven || (date.Month >= 1 && date.Month <= 12));
+  }
+  if (date.Day < 1 || date.Day > 31 || date.Month < 1 || date.Month > 12) return false;
+  group = static_cast<std::uint16_t>((date.Month - 1) * 31 + date.Day);  // [1, 372]
+  return true;
+}
+
+std::uint16_t GroupOfTarget(const TargetFields& target) {
+  return static_cast<std::uint16_t>((target.Month - 1) * 31 + target.Day);
+}
+
+std::uint8_t YearFormOf(const NoteDate& date) {
+  if (!date.YearGiven) return 0;
+  if (date.YearDigits == 1 || date.YearDigits == 2) return date.YearDigits;
+  return 3;
+}
+
+NoteDate DateOfKept(const KeptNote& note, std::int16_t day, std::int16_t month) {
+  NoteDate date;
+  date.Valid = true;
+  date.DayGiven = day != 0;
+  date.MonthGiven = month != 0;
+  date.Day = day;
+  date.Month = month;
+  date.YearGiven = note.YearForm != 0;
+  date.Year = note.Year;
+  date.YearDigits = note.YearForm == 3 ? 3 : static_cast<std::uint8_t>(note.YearForm);
+  return date;
+}
+
+// ---------------------------------------------------------------------------------------
+// Making the line of a matched note.
+
+void AppendDecimal(char* out, std::size_t& length, std::int64_t magnitude) {
+  char digits[24];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (count > 0) out[length++] = digits[--count];
+}
+
+std::int64_t MagnitudeOf(std::int32_t value) {
+  return value < 0 ? -std::int64_t{value} : std::int64_t{value};
+}
+
+// The marker and "[", the distance with its blanks collapsed, "] ": " ◄ [64. 0. 0] ".
+void MakeLineStart(const AnnotationNotes& notes, const CalendarDate& noteDate, std::uint8_t columns,
+                   LineStart& start) {
+  const CalendarDate& reference = notes.Reference;
+  std::int32_t years = 0;
+  std::int16_t months = 0;
+  std::int16_t days = 0;
+  CalendarDifference(reference.Year, reference.Month, reference.Day, noteDate.Year, noteDate.Month,
+                     noteDate.Day, years, months, days);
+  const char32_t sign = MarkerSignOf(reference, noteDate);
+  const std::string& marker = notes.Markers[sign == kMarkerAfter ? 0 : sign == kMarkerOn ? 1 : 2];
+  char* out = start.Bytes.data();
+  std::size_t length = marker.size();
+  std::memcpy(out, marker.data(), length);
+  const std::size_t distanceStart = length;
+  out[length++] = '[';
+  AppendDecimal(out, length, MagnitudeOf(years));
+  for (const std::int16_t field : {months, days}) {
+    out[length++] = '.';
+    const std::int64_t magnitude = MagnitudeOf(field);
+    if (magnitude < 10) out[length++] = kBlankByte;
+    AppendDecimal(out, length, magnitude);
+  }
+  out[length++] = ']';
+  out[length++] = kBlankByte;
+  start.Known = true;
+  start.Year = noteDate.Year;
+  start.Length = static_cast<std::uint8_t>(length);  // at most 9 + 2 + 7 + 6 + 2
+  // The marker's three characters and the one column kept free at the right edge, so that
+  // the line never reaches the last column and wraps.
+  start.Room = std::int32_t{columns} - static_cast<std::int32_t>(length - distanceStart) - 4;
+}
+
+// Appends the line of a note that matched, and its end, to `out`: marker, distance and as
+// much of the comment (in `encoding`) as the screen leaves room for. All the notes of one
+// lookup share its day and month, so the line's start depends on the note's year alone.
+void AppendNoteLine(AnnotationNotes& notes, const NoteDay& day, std::string_view comment,
+                    TextFileEncoding encoding, const TerminalFacts& terminal, std::string& out) {
+  // The fields of the note's date text read back, each in 16 bits.
+  const CalendarDate noteDate{static_cast<std::uint16_t>(day.Year), static_cast<std::uint16_t>(day.Month),
+                              static_cast<std::uint16_t>(day.Day)};
+  LineStart& start = notes.LineStarts[noteDate.Year % notes.LineStarts.size()];
+  if (!start.Known || start.Year != noteDate.Year) MakeLineStart(notes, noteDate, terminal.ScreenColumns, start);
+  out.append(start.Bytes.data(), start.Length);
+  const std::string_view shown = comment.substr(0, BytesOfCharacters(comment, start.Room, encoding));
+  const bool sameEncoding = (encoding == TextFileEncoding::Utf8) == (terminal.Encoding == OutputEncoding::Utf8);
+  if (sameEncoding) {
+    // UTF-8 that was checked, or code page 737 bytes, go out as they came in.
+    out.append(shown);
+  } else if (encoding == TextFileEncoding::Utf8) {
+    out.append(EncodeText(DecodeUtf8(shown), terminal.Encoding));
+  } else {
+    out.append(EncodeText(DecodeCodePage737(shown), terminal.Encoding));
+  }
+  out.push_back('\n');
+}
+
+// Writes the line of a note that matched on standard output.
+void WriteNote(AnnotationNotes& notes, const NoteDay& day, std::string_view comment,
+               TextFileEncoding encoding, RunOutputs& outputs) {
+  notes.Line.clear();
+  AppendNoteLine(notes, day, comment, encoding, outputs.Terminal, notes.Line);
+  notes.Line.pop_back();
+  WriteEncodedOutputLine(outputs, notes.Line);
+}
+
+// The start of a lookup: the reference date read back, the line starts of the last one
+// forgotten.
+void BeginLookup(AnnotationNotes& notes, const AnnotationQuery& query, const TerminalFacts& terminal) {
+  if (notes.ReferenceText.empty() || notes.ReferenceText != query.ReferenceDateText) {
+    notes.ReferenceText = query.ReferenceDateText;
+    notes.Reference = DateOfDateText(query.ReferenceDateText);
+  }
+  if (notes.Markers[0].empty() || notes.Output != terminal.Encoding) {
+    notes.Output = terminal.Encoding;
+    const char32_t signs[3] = {kMarkerAfter, kMarkerOn, kMarkerBefore};
+    for (std::size_t k = 0; k < 3; ++k) {
+      notes.Markers[k] = EncodeText(ShortString{U' ', signs[k], U' '}, terminal.Encoding);
+    }
+  }
+  for (LineStart& start : notes.LineStarts) start.Known = false;
+}
+
+void ShowEaster(AnnotationNotes& notes, const TargetFields& target, const AnnotationQuery& query,
+                RunOutputs& outputs) {
+  const auto year = static_cast<std::uint16_t>(target.Year);  // as the target text reads back
+  if (!notes.EasterKnown || notes.EasterYear != year) {
+    const ShortString line = JoinText(JoinText(EasterDateText(year), U" "), kEasterComment);
+    const std::string bytes = EncodeText(line, OutputEncoding::Utf8);
+    const LineParts parts = PartsOfLine(bytes, TextFileEncoding::Utf8);
+    notes.EasterKnown = true;
+    notes.EasterYear = year;
+    notes.EasterDate = parts.Date;
+    notes.EasterComment = bytes.substr(parts.CommentStart);
+  }
+  if (!notes.EasterDate.Valid) return;
+  const NoteDay day = DayOf(notes.EasterDate, query.TargetDate);
+  if (DayMatches(day, target, query.YearOmitted)) {
+    WriteNote(notes, day, notes.EasterComment, TextFileEncoding::Utf8, outputs);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// A run of one lookup: the file read through once, nothing kept.
+
+// What a reading for one lookup holds back until the file's encoding is known: the lines
+// of the notes that matched, up to this much; past it, they are made again once it is known.
+constexpr std::size_t kHeldBackNoteBytes = 64 * 1024;
+
+// Reads the lines from the input's place on and makes the line of each note that matches:
+// into `held` while the encoding is not settled (false when they did not all fit), else
+// straight onto standard output.
+bool ShowMatchingLines(AnnotationNotes& notes, const TargetFields& target, const AnnotationQuery& query,
+                       std::string& held, RunOutputs& outputs) {
+  TextInputFile& input = *notes.Input;
+  bool allHeld = true;
+  while (!AtTextEnd(input, outputs)) {
+    const std::string_view line = ReadLineBytes(input, outputs);
+    const LineParts parts = PartsOfLine(line, input.Encoding);
+    if (!parts.IsNote || !parts.Date.Valid) continue;
+    const NoteDay day = DayOf(parts.Date, query.TargetDate);
+    if (!DayMatches(day, target, query.YearOmitted)) continue;
+    const std::string_view comment = line.substr(parts.CommentStart);
+    if (input.EncodingSettled) {
+      WriteNote(notes, day, comment, input.Encoding, outputs);
+    } else if (allHeld) {
+      AppendNoteLine(notes, day, comment, input.Encoding, outputs.Terminal, held);
+      allHeld = held.size() <= kHeldBackNoteBytes;
+    }
+  }
+  return allHeld;
+}
+
+void ShowNotesOfOneLookup(AnnotationNotes& notes, const std::string& path, bool& annotationFileInUse,
+                          const TargetFields& target, const AnnotationQuery& query, RunOutputs& outputs) {
+  if (notes.Input == nullptr) notes.Input = std::make_unique_for_overwrite<TextInputFile>();
+  TextInputFile& input = *notes.Input;
+  annotationFileInUse = OpenTextInputUnsettled(input, path, outputs);
+  ShowEaster(notes, target, query, outputs);
+  if (!annotationFileInUse) return;
+
+  std::string held;
+  const bool allHeld = ShowMatchingLines(notes, target, query, held, outputs);
+  ReadRestOfData(input, outputs);
+  if (DataIsUtf8(input)) {
+    if (allHeld) {
+      std::size_t from = 0;
+      while (from < held.size()) {
+        const std::size_t end = held.find('\n', from);
+        WriteEncodedOutputLine(outputs, std::string_view(held).substr(from, end - from));
+        from = end + 1;
+      }
+      return;
+    }
+    // Too many to hold back: read again, now as the UTF-8 it is.
+    RestartTextInput(input, TextFileEncoding::Utf8, outputs);
+  } else {
+    RestartTextInput(input, TextFileEncoding::CodePage737, outputs);
+  }
+  static_cast<void>(ShowMatchingLines(notes, target, query, held, outputs));
+}
+
+// ---------------------------------------------------------------------------------------
+// A run of several lookups: the file read once and kept.
+
+// How many bytes of a comment are kept: those of the characters any line can show.
+std::uint16_t KeptBytesOf(std::string_view comment, std::uint8_t columns, TextFileEncoding encoding) {
+  const std::int32_t shown = std::int32_t{columns} - kShortestPrefix - 4;
+  return static_cast<std::uint16_t>(BytesOfCharacters(comment, shown, encoding));  // [0, 1020]
+}
+
+void ForgetNotes(AnnotationNotes& notes) {
+  notes.Read = false;
+  notes.Notes.clear();
+  notes.ByGroup.clear();
+  notes.GroupStarts.fill(0);
+  notes.LooseDays.clear();
+  notes.LooseMonths.clear();
+  notes.TailStart = -1;
+  notes.Comments.clear();
+  notes.CommentAt.clear();
+  notes.FetchedFirst = 1;
+  notes.FetchedCount = 0;
+}
+
+// How far group `group` lies after `first`, going round from group 372 to group 1.
+std::uint16_t GroupsAfter(std::uint16_t first, std::uint16_t group) {
+  return static_cast<std::uint16_t>((group + kDayGroups - first) % kDayGroups);
+}
+
+std::uint16_t GroupAfter(std::uint16_t group, std::uint16_t steps) {
+  return static_cast<std::uint16_t>((group - 1 + steps) % kDayGroups + 1);
+}
+
+bool GroupAtHand(const AnnotationNotes& notes, std::uint16_t group) {
+  for (std::uint32_t position = notes.GroupStarts[group]; position < notes.GroupStarts[group + 1u];
+       ++position) {
+    if (notes.CommentAt[notes.ByGroup[position]] == kNotAtHand) return false;
+  }
+  return true;
+}
+
+// Takes the file apart line by line in the encoding the input reads it in. The comments of
+// the loose notes, and of the groups from `firstGroup` on that the store is likely to hold
+// (judged by the size of the file), are kept at hand as the lines go by. False when the
+// file turned out not to be UTF-8 after all; it is then to be read again as code page 737.
+bool ReadNotes(AnnotationNotes& notes, std::uint16_t firstGroup, std::int64_t fileSize,
+               RunOutputs& outputs) {
+  TextInputFile& input = *notes.Input;
+  const TextFileEncoding encoding = input.Encoding;
+  const std::int64_t bytesPerGroup = std::max<std::int64_t>(1, fileSize / kDayGroups);
+  const auto window = static_cast<std::uint16_t>(std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(kCommentStoreBytes) * 3 / 4 / bytesPerGroup, 1, kDayGroups));
+  std::vector<std::uint16_t> groups;  // of Notes, in file order
+  groups.reserve(notes.Notes.capacity());
+  notes.CommentAt.reserve(notes.Notes.capacity());
+  notes.Comments.reserve(kCommentStoreBytes);
+  bool storeFull = false;
+
+  while (!AtTextEnd(input, outputs)) {
+    const std::int64_t lineStart = PositionOfNextByte(input);
+    const std::string_view line = ReadLineBytes(input, outputs);
+    const LineParts parts = PartsOfLine(line, encoding);
+    std::uint16_t group = kLooseGroup;
+    if (!parts.IsNote || !parts.Date.Valid || !GroupOf(parts.Date, group)) continue;
+    const std::int64_t commentStart = lineStart + static_cast<std::int64_t>(parts.CommentStart);
+    if (notes.Notes.size() == kMaxKeptNotes || commentStart + 1024 > std::int64_t{kNotAtHand}) {
+      notes.TailStart = lineStart;  // this note and all after it are read again by each lookup
+      break;
+    }
+    const std::string_view comment = line.substr(parts.CommentStart);
+    KeptNote note;
+    note.CommentStart = static_cast<std::uint32_t>(commentStart);
+    note.CommentBytes = KeptBytesOf(comment, notes.Columns, encoding) & 0x3FFFu;
+    note.YearForm = YearFormOf(parts.Date) & 0x3u;
+    note.Year = parts.Date.Year;
+    if (group == kLooseGroup) {
+      notes.LooseDays.push_back(parts.Date.DayGiven ? parts.Date.Day : std::int16_t{0});
+      notes.LooseMonths.push_back(parts.Date.MonthGiven ? parts.Date.Month : std::int16_t{0});
+    }
+    std::uint32_t at = kNotAtHand;
+    if ((group == kLooseGroup || GroupsAfter(firstGroup, group) < window) && !storeFull) {
+      if (notes.Comments.size() + note.CommentBytes <= kCommentStoreBytes) {
+        at = static_cast<std::uint32_t>(notes.Comments.size());
+        notes.Comments.append(comment.substr(0, note.CommentBytes));
+      } else {
+        storeFull = true;
+      }
+    }
+    notes.Notes.push_back(note);
+    notes.CommentAt.push_back(at);
+    groups.push_back(group);
+  }
+  if (!input.EncodingSettled) {
+    ReadRestOfData(input, outputs);
+    if (!DataIsUtf8(input)) return false;
+    input.EncodingSettled = true;
+  }
+
+  // File the notes by group, each group in file order.
+  std::array<std::uint32_t, kDayGroups + 2> next{};
+  for (const std::uint16_t group : groups) ++next[group + 1u];
+  for (std::size_t group = 1; group < next.size(); ++group) next[group] += next[group - 1];
+  notes.GroupStarts = next;
+  notes.ByGroup.resize(notes.Notes.size());
+  for (std::size_t index = 0; index < groups.size(); ++index) {
+    notes.ByGroup[next[groups[index]]++] = static_cast<std::uint16_t>(index);
+  }
+
+  // At hand: the loose notes, if all of them fitted, and the whole groups from firstGroup on.
+  notes.FetchedFirst = firstGroup;
+  notes.FetchedCount = 0;
+  if (GroupAtHand(notes, kLooseGroup)) {
+    while (notes.FetchedCount < window && GroupAtHand(notes, GroupAfter(firstGroup, notes.FetchedCount))) {
+      ++notes.FetchedCount;
+    }
+  }
+  return true;
+}
+
+bool OpenAndReadNotes(AnnotationNotes& notes, const std::string& path, std::uint16_t firstGroup,
+                      RunOutputs& outputs) {
+  ForgetNotes(notes);
+  notes.Path = path;
+  notes.Columns = outputs.Terminal.ScreenColumns;
+  // The reader's buffer is not cleared: only what is read into it is looked at.
+  if (notes.Input == nullptr) notes.Input = std::make_unique_for_overwrite<TextInputFile>();
+  TextInputFile& input = *notes.Input;
+  if (!OpenTextInputUnsettled(input, path, outputs)) return false;
+  // Room for every note the file can hold, up to the most that are kept; what is never
+  // used is never touched.
+  const std::int64_t size = FactsOfFile(input.File).Size;
+  notes.Notes.reserve(static_cast<std::size_t>(
+      std::clamp<std::int64_t>(size / 8 + 16, 0, static_cast<std::int64_t>(kMaxKeptNotes))));
+  if (!ReadNotes(notes, firstGroup, size, outputs)) {
+    ForgetNotes(notes);
+    notes.Path = path;
+    notes.Columns = outputs.Terminal.ScreenColumns;
+    RestartTextInput(input, TextFileEncoding::CodePage737, outputs);
+    static_cast<void>(ReadNotes(notes, firstGroup, size, outputs));
+  }
+  notes.Read = true;
+  return true;
+}
+
+// Fills the store with the comments of the loose notes and of as many whole groups from
+// `group` on as it holds (at least as much of `group` as it holds), reading the file once
+// in its order.
+// Gives the comments of a group their places in the store, after the `stored` bytes placed
+// already, as far as they fit; false when not all of them did.
+bool PlaceGroup(AnnotationNotes& notes, std::uint16_t group, std::uint32_t& stored) {
+  for (std::uint32_t position = notes.GroupStarts[group]; position < notes.GroupStarts[group + 1u];
+       ++position) {
+    const std::uint16_t index = notes.ByGroup[position];
+    const std::uint32_t size = notes.Notes[index].CommentBytes;
+    if (stored + size > kCommentStoreBytes) return false;
+    notes.CommentAt[index] = stored;
+    stored += size;
+  }
+  return true;
+}
+
+void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outputs) {
+  std::fill(notes.CommentAt.begin(), notes.CommentAt.end(), kNotAtHand);
+  std::uint32_t stored = 0;
+  bool groupsWhole = PlaceGroup(notes, kLooseGroup, stored);
+  notes.FetchedFirst = group;
+  notes.FetchedCount = 0;
+  while (groupsWhole && notes.FetchedCount < kDayGroups) {
+    const std::uint16_t next = GroupAfter(group, notes.FetchedCount);
+    const std::uint32_t before = stored;
+    groupsWhole = PlaceGroup(notes, next, stored);
+    if (!groupsWhole) {
+      // A group that does not fit whole is not at hand, but for the one asked for, as far
+      // as it fits; the rest of it is read when it is shown.
+      if (notes.FetchedCount > 0) {
+        for (std::uint32_t position = notes.GroupStarts[next]; position < notes.GroupStarts[next + 1u];
+             ++position) {
+          notes.CommentAt[notes.ByGroup[position]] = kNotAtHand;
+        }
+        stored = before;
+      }
+      break;
+    }
+    ++notes.FetchedCount;
+  }
+
+  // The places are filled in file order, a window of the file at a time.
+  notes.Comments.resize(stored);
+  TextInputFile& input = *notes.Input;
+  char* window = input.Buffer.data();
+  const auto windowSize = static_cast<std::int64_t>(input.Buffer.size());
+  std::int64_t windowStart = 0;
+  std::int64_t windowLength = 0;
+  for (std::size_t index = 0; index < notes.Notes.size(); ++index) {
+    const std::uint32_t at = notes.CommentAt[index];
+    const KeptNote& note = notes.Notes[index];
+    if (at == kNotAtHand || note.CommentBytes == 0) continue;
+    const std::int64_t start = note.CommentStart;
+    const std::int64_t size = note.CommentBytes;
+    if (start < windowStart || start + size > windowStart + windowLength) {
+      windowStart = start;
+      windowLength = 0;
+      while (windowLength < windowSize) {
+        const ReadOutcome got =
+            ReadFileAt(input.File, windowStart + windowLength, window + windowLength, windowSize - windowLength);
+        if (got.BytesRead < 0) ReportRuntimeFailure(outputs, got.ErrorNumber, "annotation file");
+        if (got.BytesRead == 0) break;
+        windowLength += got.BytesRead;
+      }
+    }
+    char* target = notes.Comments.data() + at;
+    // A file cut short since it was read leaves blanks where its comment was.
+    const std::int64_t present = std::clamp<std::int64_t>(windowStart + windowLength - start, 0, size);
+    std::memcpy(target, window + (start - windowStart), static_cast<std::size_t>(present));
+    std::memset(target + present, kBlankByte, static_cast<std::size_t>(size - present));
+  }
+  // The reader's buffer served as the window; what it held is gone.
+  ContinueTextInputAt(input, 0);
+}
+
+// The comment of note `index`, from the store, or else from the file into `scratch`.
+std::string_view CommentOf(AnnotationNotes& notes, std::uint16_t index, std::string& scratch,
+                           RunOutputs& outputs) {
+  const KeptNote& note = notes.Notes[index];
+  const std::uint32_t at = notes.CommentAt[index];
+  if (at != kNotAtHand) return std::string_view(notes.Comments).substr(at, note.CommentBytes);
+  scratch.assign(note.CommentBytes, kBlankByte);
+  std::int64_t got = 0;
+  while (got < note.CommentBytes) {
+    const ReadOutcome read = ReadFileAt(notes.Input->File, std::int64_t{note.CommentStart} + got,
+                                        scratch.data() + got, note.CommentBytes - got);
+    if (read.BytesRead < 0) ReportRuntimeFailure(outputs, read.ErrorNumber, "annotation file");
+    if (read.BytesRead == 0) break;
+    got += read.BytesRead;
+  }
+  return scratch;
+}
+
+// The notes of the target's group and the loose ones, in file order, then those of the
+// file's part that was not kept.
+void ShowKeptNotes(AnnotationNotes& notes, const TargetFields& target, const AnnotationQuery& query,
+                   RunOutputs& outputs) {
+  const std::uint16_t group = GroupOfTarget(target);
+  if (GroupsAfter(notes.FetchedFirst, group) >= notes.FetchedCount) FetchComments(notes, group, outputs);
+
+  const TextFileEncoding encoding = notes.Input->Encoding;
+  const std::uint32_t loose = notes.GroupStarts[1];
+  const std::uint32_t to = notes.GroupStarts[group + 1u];
+  std::string scratch;
+  std::uint32_t nextLoose = 0;
+  std::uint32_t nextOfDay = notes.GroupStarts[group];
+  while (nextLoose < loose || nextOfDay < to) {
+    const bool takeLoose = nextOfDay == to ||
+                           (nextLoose < loose && notes.ByGroup[nextLoose] < notes.ByGroup[nextOfDay]);
+    const std::uint32_t position = takeLoose ? nextLoose++ : nextOfDay++;
+    const std::uint16_t index = notes.ByGroup[position];
+    const KeptNote& note = notes.Notes[index];
+    NoteDay day;
+    if (takeLoose) {
+      day = DayOf(DateOfKept(note, notes.LooseDays[position], notes.LooseMonths[position]), query.TargetDate);
+      if (!DayMatches(day, target, query.YearOmitted)) continue;
+    } else {
+      // Filed by its day and month: only its year can fail to match.
+      day.Day = target.Day;
+      day.Month = target.Month;
+      day.Year = YearFor(note.YearForm != 0, note.Year, note.YearForm == 3 ? 3 : static_cast<std::uint8_t>(note.YearForm),
+                         query.TargetDate.Year);
+      if (!query.YearOmitted && day.Year != target.Year) continue;
+    }
+    WriteNote(notes, day, CommentOf(notes, index, scratch, outputs), encoding, outputs);
+  }
+
+  if (notes.TailStart < 0) return;
+  TextInputFile& input = *notes.Input;
+  ContinueTextInputAt(input, notes.TailStart);
+  while (!AtTextEnd(input, outputs)) {
+    const std::string_view line = ReadLineBytes(input, outputs);
+    const LineParts parts = PartsOfLine(line, encoding);
+    if (!parts.IsNote || !parts.Date.Valid) continue;
+    const NoteDay day = DayOf(parts.Date, query.TargetDate);
+    if (DayMatches(day, target, query.YearOmitted)) {
+      WriteNote(notes, day, line.substr(parts.CommentStart), encoding, outputs);
+    }
+  }
+}
+
 }  // namespace
 
-void ShowAnnotations(const std::string& annotationPath, bool& annotationFileInUse,
-                     const AnnotationQuery& query, RunOutputs& outputs) {
+void ShowAnnotationsLineByLine(const std::string& annotationPath, bool& annotationFileInUse,
+                               const AnnotationQuery& query, RunOutputs& outputs) {
   // The reader's buffer is large; it lives only for this call, and the file closes with it,
   // so every call reads the file from its first line.
-  const auto input = std::make_unique<TextInputFile>();
+  const auto input = std::make_unique_for_overwrite<TextInputFile>();
   annotationFileInUse = OpenTextInput(*input, annotationPath, outputs);
 
   const CalendarDate reference = DateOfDateText(query.ReferenceDateText);
@@ -108,6 +854,38 @@ void ShowAnnotations(const std::string& annotationPath, bool& annotationFileInUs
   while (!AtTextEnd(*input, outputs)) {
     ShowNoteLine(ReadTextLine(*input, outputs), reference, query, outputs);
   }
+}
+
+void ShowAnnotations(AnnotationNotes& notes, const std::string& annotationPath,
+                     bool& annotationFileInUse, const AnnotationQuery& query, RunOutputs& outputs) {
+  TargetFields target;
+  if (!ReadTargetFields(query.TargetDateText, target)) {
+    ShowAnnotationsLineByLine(annotationPath, annotationFileInUse, query, outputs);
+    return;
+  }
+  BeginLookup(notes, query, outputs.Terminal);
+  if (!notes.KeepForLaterLookups) {
+    ShowNotesOfOneLookup(notes, annotationPath, annotationFileInUse, target, query, outputs);
+    return;
+  }
+  const bool keptFits = notes.Read && notes.Path == annotationPath &&
+                        notes.Columns == outputs.Terminal.ScreenColumns;
+  annotationFileInUse = keptFits || OpenAndReadNotes(notes, annotationPath, GroupOfTarget(target), outputs);
+  ShowEaster(notes, target, query, outputs);
+  if (annotationFileInUse) ShowKeptNotes(notes, target, query, outputs);
+}
+
+void ShowAnnotations(const std::string& annotationPath, bool& annotationFileInUse,
+                     const AnnotationQuery& query, RunOutputs& outputs) {
+  AnnotationNotes notes;
+  notes.KeepForLaterLookups = false;
+  ShowAnnotations(notes, annotationPath, annotationFileInUse, query, outputs);
+}
+
+DateText DateTextOf(const CalendarDate& date) {
+  return FormatNumber(AsSigned16(std::int32_t{date.Day}), 2) + U'/' +
+         FormatNumber(AsSigned16(std::int32_t{date.Month}), 2) + U'/' +
+         FormatNumber(AsSigned16(std::int32_t{date.Year}), 5);
 }
 
 }  // namespace krono

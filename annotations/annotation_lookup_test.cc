@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "annotations/date_text.h"
+#include "calendar/day_number.h"
 #include "driver/run.h"
 #include "selfconfig/settings_block.h"
 
@@ -45,17 +46,41 @@ class AnnotationFiles : public ::testing::Test {
     return PathOf(name);
   }
 
-  // What one lookup writes on standard output, with the flag it leaves.
+  // What one lookup writes on standard output, with the flag it leaves. The lookup of a
+  // run that keeps its notes, and the lookup that takes every line apart as text, must
+  // write the same and leave the same flag.
   std::string Lookup(const std::string& path, const AnnotationQuery& query,
-                     std::uint8_t columns = 80) {
+                     std::uint8_t columns = 80, OutputEncoding encoding = OutputEncoding::Utf8) {
+    const std::string written = LookupBy(Form::OneLookup, path, query, columns, encoding);
+    const bool inUse = fileInUse_;
+    EXPECT_EQ(LookupBy(Form::Kept, path, query, columns, encoding), written);
+    EXPECT_EQ(fileInUse_, inUse);
+    EXPECT_EQ(LookupBy(Form::LineByLine, path, query, columns, encoding), written);
+    EXPECT_EQ(fileInUse_, inUse);
+    return written;
+  }
+
+  enum class Form { OneLookup, Kept, LineByLine };
+
+  // What one lookup of the given form writes; a kept form uses `notes` when given, else
+  // notes of its own.
+  std::string LookupBy(Form form, const std::string& path, const AnnotationQuery& query,
+                       std::uint8_t columns, OutputEncoding encoding,
+                       AnnotationNotes* notes = nullptr) {
     std::string written;
     std::string console;
     RunOutputs outputs;
     outputs.StandardOutput.Capture = &written;
     outputs.Console.Capture = &console;
     outputs.Terminal.ScreenColumns = columns;
+    outputs.Terminal.Encoding = encoding;
     fileInUse_ = true;
-    ShowAnnotations(path, fileInUse_, query, outputs);
+    AnnotationNotes own;
+    switch (form) {
+      case Form::OneLookup: ShowAnnotations(path, fileInUse_, query, outputs); break;
+      case Form::Kept: ShowAnnotations(notes != nullptr ? *notes : own, path, fileInUse_, query, outputs); break;
+      case Form::LineByLine: ShowAnnotationsLineByLine(path, fileInUse_, query, outputs); break;
+    }
     EXPECT_EQ(console, "");
     return written;
   }
@@ -249,6 +274,133 @@ TEST_F(AnnotationFiles, ReadsTheFileAfreshOnEveryCall) {
   EXPECT_EQ(Lookup(path, query), " ▼ [0. 0. 0] first\n");
   Write("notes", "12.5 second\n");
   EXPECT_EQ(Lookup(path, query), " ▼ [0. 0. 0] second\n");
+}
+
+// Lines of every kind the lookup must take apart alike, whichever way it reads them.
+const char* const kOddLines[] = {
+    "12.5.2024\tafter a TAB", "12.5.2024 after a blank", "  12.5.2024 x\tthe TAB wins",
+    "1.1.2000 12.5.2024\tonly the first word", "12.5.2024\t   kept\tinner  ", ";12.5 comment",
+    " ;12.5 begins with a blank", "", "x no digits", "\tbegins with a TAB", "25.3.1821",
+    "32.5.2024\tno such day", "12.13.2024\tno such month", "12.100\tthree digits", "1.10\tOctober",
+    "1Ω5 one separator of two bytes", "1ΩΩ5 two of them", "65537.1.2024 wraps", "12345678901.1 too large",
+    ".5 only a month", "5. only a day", "..1990 only a year", "1.1.45 short year", "1.1.045 year 45",
+    "0.0.0 zeros", "-5.3 a sign", "1.2.3.4 four parts", "29.2 leap day", "29.2.2024 leap day dated",
+    "31.12.65535 last", "1.1.0 year zero", "1.1.32768 past 16 bits", "5.5\tΠάσχα φέτος",
+    "12.5 ΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩ",
+    "12.5     spaces", "7 seven", "  7 indented", "12/5/24 slashes", "012.05.2024 leading zeros",
+    "1.1.99999 wide year", "25.12 Χριστούγεννα", "15.8\tΔεκαπενταύγουστος", "1.1\t",
+    // Years of one or two digits at the edges of their widening around 2024 and 2025.
+    "12.5.74 fifty on", "12.5.75 fifty on", "12.5.9 five on", "12.5.0 five on", "12.5.4 year four",
+    "12.5.99 year ninety-nine", "12.5.00 year naught",
+};
+
+std::string OddNotes() {
+  std::string text = "\xEF\xBB\xBF";
+  for (const char* line : kOddLines) text += std::string(line) + "\r\n";
+  return text + "12.5 before ctrl-z\x1A" "12.5 after ctrl-z\n";
+}
+
+// The targets of a run that goes day by day from `first`, with and without a year named,
+// and some far away.
+std::vector<CalendarDate> TargetsFrom(const CalendarDate& first, int days) {
+  std::vector<CalendarDate> targets;
+  DayNumber number = DayNumberOf(first);
+  for (int k = 0; k < days; ++k) targets.push_back(DateOfDayNumber(number + k));
+  for (const CalendarDate far : {CalendarDate{1960, 5, 12}, CalendarDate{5, 1, 1}, CalendarDate{2100, 2, 29},
+                                 CalendarDate{65535, 12, 31}, CalendarDate{2024, 5, 5}}) {
+    targets.push_back(far);
+  }
+  return targets;
+}
+
+TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
+  std::string many;  // past the notes kept and the comments at hand, with loose notes among them
+  for (int k = 0; k < 20000; ++k) {
+    const int day = 1 + k % 31;
+    const int month = 1 + (k / 31) % 12;
+    many += std::to_string(day) + "." + std::to_string(month) + (k % 3 == 0 ? ".19" + std::to_string(k % 90 + 10) : "") +
+            (k % 2 == 0 ? "\t" : " ") + "Σημείωση αριθμός " + std::to_string(k) + " με σχόλιο αρκετά μακρύ\n";
+    if (k % 500 == 0) many += "x loose note " + std::to_string(k) + "\n";
+  }
+  std::string loose;  // more loose comments than are ever at hand
+  for (int k = 0; k < 3000; ++k) loose += ". loose note " + std::to_string(k) + std::string(60, 'z') + "\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint8_t columns;
+    OutputEncoding encoding;
+    int days;
+  };
+  const Case kCases[] = {
+      {"odd lines", OddNotes(), 80, OutputEncoding::Utf8, 400},
+      {"odd lines, narrow", OddNotes(), 20, OutputEncoding::Utf8, 40},
+      {"odd lines, code page 737 out", OddNotes(), 255, OutputEncoding::CodePage737, 40},
+      {"code page 737 file", "12.5\t\x82\xA0\xA6\xA8\xAB\xE3\r\n12.5.1960 \x97\r\n1.1 \x98\n", 80,
+       OutputEncoding::Utf8, 40},
+      {"code page 737 both", "12.5\t\x82\xA0\xA6\xA8\xAB\xE3\r\nx \x97\xFF\r\n", 80,
+       OutputEncoding::CodePage737, 20},
+      {"many notes", many, 80, OutputEncoding::Utf8, 30},
+      {"many loose notes", loose, 80, OutputEncoding::Utf8, 3},
+      {"empty", "", 80, OutputEncoding::Utf8, 5},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("notes", c.bytes);
+    AnnotationNotes notes;
+    for (const bool yearOmitted : {true, false}) {
+      for (const CalendarDate& target : TargetsFrom({2024, 5, 1}, c.days)) {
+        SCOPED_TRACE(::testing::Message() << target.Day << "." << target.Month << "." << target.Year
+                                          << (yearOmitted ? " without a year" : ""));
+        const AnnotationQuery query = QueryOf(target, kTwelfthMay2024, yearOmitted);
+        const std::string fresh = LookupBy(Form::LineByLine, path, query, c.columns, c.encoding);
+        ASSERT_EQ(LookupBy(Form::Kept, path, query, c.columns, c.encoding, &notes), fresh);
+        EXPECT_TRUE(fileInUse_);
+      }
+    }
+  }
+}
+
+TEST_F(AnnotationFiles, KeptNotesAreReadOnceAndAfreshForAnotherScreen) {
+  const std::string path = Write("notes", "12.5 first\n");
+  const AnnotationQuery query = QueryOf(kTwelfthMay2024, kTwelfthMay2024, true);
+  AnnotationNotes notes;
+  EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, OutputEncoding::Utf8, &notes), " ▼ [0. 0. 0] first\n");
+  Write("notes", "12.5 second\n");
+  EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, OutputEncoding::Utf8, &notes), " ▼ [0. 0. 0] first\n");
+  // The kept cuts were made for one screen width; another one reads the file again.
+  EXPECT_EQ(LookupBy(Form::Kept, path, query, 40, OutputEncoding::Utf8, &notes), " ▼ [0. 0. 0] second\n");
+}
+
+TEST_F(AnnotationFiles, KeptNotesTryTheFileAgainAfterItFailedToOpen) {
+  const std::string easter = " ◄ [0. 0. 7] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n";
+  const AnnotationQuery query = QueryOf(kEaster2024, kTwelfthMay2024, false);
+  std::filesystem::create_directory(PathOf("folder"));
+  AnnotationNotes notes;
+  for (const std::string& path : {PathOf("missing"), PathOf("folder")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, OutputEncoding::Utf8, &notes), easter);
+    EXPECT_FALSE(fileInUse_);
+  }
+  Write("missing", "5.5.2024 found\n");
+  EXPECT_EQ(LookupBy(Form::Kept, PathOf("missing"), query, 80, OutputEncoding::Utf8, &notes),
+            easter + " ◄ [0. 0. 7] found\n");
+  EXPECT_TRUE(fileInUse_);
+}
+
+TEST(DateTextOf, IsTheTextTheRunWouldNormaliseForTargetAndReference) {
+  const CalendarDate other{2024, 5, 12};
+  for (std::uint32_t year = 0; year <= 65535; year += year < 300 ? 1 : 97) {
+    for (const int month : {1, 2, 10, 12}) {
+      for (const int day : {1, 9, 10, 29, 31}) {
+        const CalendarDate date{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                                static_cast<std::uint16_t>(day)};
+        SCOPED_TRACE(::testing::Message() << day << "." << month << "." << year);
+        const DateText text = DateTextOf(date);
+        ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 1), date));
+        ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 3), other));
+      }
+    }
+  }
 }
 
 // Whole runs on 12 May 2024 of a program at <dir>/krono, whose default notes are <dir>/KRONO.DAT.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "annotations/annotation_lookup.h"
 #include "annotations/date_text.h"
 #include "calendar/calendar_date.h"
 #include "calendar/weekday.h"
@@ -10,8 +11,9 @@
 
 namespace krono {
 
-// The run's record, alive from start to exit. Only ReferenceDate, DayOffset and
-// AnnotationFileInUse carry over from one argument to the next; the rest is set anew.
+// The run's record, alive from start to exit. Only ReferenceDate, DayOffset,
+// AnnotationFileInUse and the notes read carry over from one argument to the next; the rest
+// is set anew.
 struct DriverState {
   CalendarDate ClockDate;      // read once at start
   CalendarDate ReferenceDate;  // the clock date until an "@" or "!" date replaces it
@@ -19,6 +21,7 @@ struct DriverState {
   ShortString TimeText;        // 10 characters, read once at start
   std::string AnnotationPath;  // resolved at start: a leading "$" is the program's directory
   bool AnnotationFileInUse = false;
+  AnnotationNotes Notes;  // the annotation file as the run's first lookup read it
 
   CalendarDate TargetDate;
   DateText TargetDateText;

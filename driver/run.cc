@@ -17,10 +17,6 @@
 namespace krono {
 namespace {
 
-// A reference year below 100 is written with three digits, so that it is kept as the year
-// it is instead of being widened around the target's year.
-constexpr std::int16_t kReferenceYearDigits = 3;
-
 [[nodiscard]] bool AsksForSetup(const RunInputs& inputs) {
   if (CommandWordCount(inputs.CommandWords) < 1) return false;
   const ShortString first = DecodeTypedText(CommandWord(inputs.CommandWords, 1), inputs.Terminal.Encoding);
@@ -37,18 +33,18 @@ void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& ou
   SnapToWeekday(state.TargetDate.Year, state.TargetDate.Month, state.TargetDate.Day, state.SnapWeekday,
                 state.SnapDirection, state.SnapTimes);
 
-  // Short years are completed against the target's year, so the texts follow the snapping.
-  state.TargetDateText = NormaliseDateText(PlainDateText(state.TargetDate, 1), state.TargetDate);
-  state.ReferenceDateText =
-      NormaliseDateText(PlainDateText(state.ReferenceDate, kReferenceYearDigits), state.TargetDate);
-
   if (state.LineSuppressed) return;
   WriteOutputLine(outputs, ComposeResultLine(state.TargetDate, state.ReferenceDate, state.TimeText));
-  if (state.AnnotationFileInUse) {
-    const AnnotationQuery query{state.TargetDateText, state.ReferenceDateText, state.TargetDate,
-                                state.YearOmitted};
-    ShowAnnotations(state.AnnotationPath, state.AnnotationFileInUse, query, outputs);
-  }
+  if (!state.AnnotationFileInUse) return;
+
+  // The texts of the snapped target and of the reference, the year written whole in both: a
+  // reference year below 100 stays the year it is instead of being widened around the
+  // target's year.
+  state.TargetDateText = DateTextOf(state.TargetDate);
+  state.ReferenceDateText = DateTextOf(state.ReferenceDate);
+  const AnnotationQuery query{state.TargetDateText, state.ReferenceDateText, state.TargetDate,
+                              state.YearOmitted};
+  ShowAnnotations(state.Notes, state.AnnotationPath, state.AnnotationFileInUse, query, outputs);
 }
 
 void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
@@ -59,6 +55,8 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
   DriverState state;
   state.AnnotationPath = ResolveAnnotationPath(AnnotationPathOf(settings), inputs.ExecutablePath);
   state.AnnotationFileInUse = !state.AnnotationPath.empty();
+  // A run of one line reads the notes for that line alone; several lines share one reading.
+  state.Notes.KeepForLaterLookups = CommandWordCount(inputs.CommandWords) > 1;
   state.TimeText = TimeOfDayText(inputs.Clock.Hour, inputs.Clock.Minute);
   state.ClockDate = CalendarDate{inputs.Clock.Year, inputs.Clock.Month, inputs.Clock.Day};
   state.ReferenceDate = state.ClockDate;
