@@ -13,7 +13,9 @@ namespace krono {
 [[nodiscard]] bool ConsoleIsTerminal();
 
 // The locale's character set after adopting the user's locale for character types
-// ("UTF-8", "CP737", "ANSI_X3.4-1968").
+// ("UTF-8", "CP737", "ANSI_X3.4-1968"). A locale whose name states its set ("C", "POSIX",
+// "el_GR.UTF-8") is answered from its name, without the cost of loading it, unless LOCPATH
+// names a place of the user's own locales.
 [[nodiscard]] std::string LocaleCharacterSet();
 
 // Keeps descriptors 0, 1 and 2 taken: each one that was closed is opened read-only on the

@@ -1,11 +1,14 @@
 #include "platform/terminal.h"
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <string_view>
 
 namespace krono {
 namespace {
@@ -14,6 +17,33 @@ std::int32_t ColumnsOf(int descriptor) {
   struct winsize size {};
   if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
+}
+
+// The locale that setlocale(LC_CTYPE, "") adopts: the first of LC_ALL, LC_CTYPE and LANG
+// that is set and not empty, else "C".
+std::string_view LocaleNameOfEnvironment() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+// Whether a locale name states its character set as UTF-8 ("el_GR.UTF-8", "C.utf8",
+// "el_GR.UTF-8@euro"), the way the C library itself compares such names: letters in
+// either case, digits, nothing else.
+bool NameStatesUtf8(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return false;
+  std::string_view set = name.substr(dot + 1);
+  set = set.substr(0, set.find('@'));
+  std::string squeezed;
+  for (const char c : set) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      squeezed.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+  }
+  return squeezed == "utf8";
 }
 
 }  // namespace
@@ -33,6 +63,17 @@ std::int32_t TerminalColumns() {
 bool ConsoleIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 std::string LocaleCharacterSet() {
+  // Loading a locale costs a start-up several times over, and all that matters is whether
+  // its set is code page 737. The C locale is built in, and a name that states UTF-8 gives
+  // UTF-8 whether such a locale is installed or not (if not, nothing is adopted, which
+  // means UTF-8 as well); only other names, or locales from a place of the user's own, are
+  // loaded to be asked.
+  const char* ownPlace = std::getenv("LOCPATH");
+  if (ownPlace == nullptr || *ownPlace == '\0') {
+    const std::string_view name = LocaleNameOfEnvironment();
+    if (name == "C" || name == "POSIX") return "ANSI_X3.4-1968";
+    if (NameStatesUtf8(name)) return "UTF-8";
+  }
   if (std::setlocale(LC_CTYPE, "") == nullptr) return std::string();
   const char* name = ::nl_langinfo(CODESET);
   return name == nullptr ? std::string() : std::string(name);
