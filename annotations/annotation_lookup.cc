@@ -188,45 +188,63 @@ constexpr std::uint64_t kLargestNumber = 2147483647;
 // day, month and year. Where the word ends goes to `end`.
 NoteDate NoteDateOfWord(std::string_view line, std::size_t from, TextFileEncoding encoding,
                         std::size_t& end) {
-  std::uint64_t magnitudes[3] = {0, 0, 0};
-  std::uint8_t digitCounts[3] = {0, 0, 0};
-  std::uint64_t magnitude = 0;  // of the part being read; stays put once past 32 bits
-  std::uint8_t digits = 0;
+  // The part being read, and the two before it, all kept in registers.
+  std::uint64_t magnitude = 0;  // stays put once it is past 32 bits
+  std::uint32_t digits = 0;
+  std::uint64_t dayMagnitude = 0;
+  std::uint32_t dayDigits = 0;
+  std::uint64_t monthMagnitude = 0;
+  std::uint32_t monthDigits = 0;
   int part = 0;
   std::size_t index = from;
   for (; index < line.size(); ++index) {
     const char byte = line[index];
     if (IsDigitByte(byte)) {
       if (magnitude <= kLargestNumber) magnitude = magnitude * 10 + static_cast<std::uint64_t>(byte - '0');
-      if (digits < 255) ++digits;  // enough to tell one and two from more
-    } else if (byte == kBlankByte || byte == '\t') {
-      break;
-    } else if (encoding == TextFileEncoding::CodePage737 || !IsUtf8Continuation(byte)) {
-      // A character of several bytes is one separator; after the year's, nothing counts.
-      if (part < 3) {
-        magnitudes[part] = magnitude;
-        digitCounts[part] = digits;
-      }
-      ++part;
-      magnitude = 0;
-      digits = 0;
+      ++digits;
+      continue;
     }
-  }
-  if (part < 3) {
-    magnitudes[part] = magnitude;
-    digitCounts[part] = digits;
+    if (byte == kBlankByte || byte == '\t') break;
+    // A character of several bytes is one separator.
+    if (encoding == TextFileEncoding::Utf8 && IsUtf8Continuation(byte)) continue;
+    if (part == 0) {
+      dayMagnitude = magnitude;
+      dayDigits = digits;
+    } else if (part == 1) {
+      monthMagnitude = magnitude;
+      monthDigits = digits;
+    } else {
+      // After the year's separator nothing counts: only the word's end is still sought.
+      while (index < line.size() && line[index] != kBlankByte && line[index] != '\t') ++index;
+      break;
+    }
+    ++part;
+    magnitude = 0;
+    digits = 0;
   }
   end = index;
+  std::uint64_t yearMagnitude = 0;
+  std::uint32_t yearDigits = 0;
+  if (part == 0) {
+    dayMagnitude = magnitude;
+    dayDigits = digits;
+  } else if (part == 1) {
+    monthMagnitude = magnitude;
+    monthDigits = digits;
+  } else {
+    yearMagnitude = magnitude;
+    yearDigits = digits;
+  }
   NoteDate date;
-  date.Valid = magnitudes[0] <= kLargestNumber && magnitudes[1] <= kLargestNumber &&
-               magnitudes[2] <= kLargestNumber;
-  date.DayGiven = digitCounts[0] > 0;
-  date.MonthGiven = digitCounts[1] > 0;
-  date.YearGiven = digitCounts[2] > 0;
-  date.Day = AsSigned16(static_cast<std::int32_t>(magnitudes[0] & 0x7FFFFFFF));
-  date.Month = AsSigned16(static_cast<std::int32_t>(magnitudes[1] & 0x7FFFFFFF));
-  date.Year = AsSigned16(static_cast<std::int32_t>(magnitudes[2] & 0x7FFFFFFF));
-  date.YearDigits = digitCounts[2];
+  date.Valid = dayMagnitude <= kLargestNumber && monthMagnitude <= kLargestNumber &&
+               yearMagnitude <= kLargestNumber;
+  date.DayGiven = dayDigits > 0;
+  date.MonthGiven = monthDigits > 0;
+  date.YearGiven = yearDigits > 0;
+  date.Day = AsSigned16(static_cast<std::int32_t>(dayMagnitude & 0x7FFFFFFF));
+  date.Month = AsSigned16(static_cast<std::int32_t>(monthMagnitude & 0x7FFFFFFF));
+  date.Year = AsSigned16(static_cast<std::int32_t>(yearMagnitude & 0x7FFFFFFF));
+  date.YearDigits = static_cast<std::uint8_t>(std::min<std::uint32_t>(yearDigits, 255));
   return date;
 }
 
@@ -495,6 +513,22 @@ void ShowEaster(AnnotationNotes& notes, const TargetFields& target, const Annota
 // of the notes that matched, up to this much; past it, they are made again once it is known.
 constexpr std::size_t kHeldBackNoteBytes = 64 * 1024;
 
+// Whether the line is a note whose date field begins with a day other than the target's:
+// most lines are passed over after a look at their first digits. A date field begins the
+// line when it begins with a digit and the line has a separator (a TAB, else a blank) at
+// all; a day of at most four digits is the number as written, not wrapped to 16 bits.
+bool NamesAnotherDay(std::string_view line, const TargetFields& target) {
+  std::size_t digits = 0;
+  std::int32_t day = 0;
+  while (digits < line.size() && digits < 5 && IsDigitByte(line[digits])) {
+    day = day * 10 + (line[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || digits == 5 || day == target.Day) return false;
+  const std::string_view rest = line.substr(digits);
+  return rest.find(kBlankByte) != std::string_view::npos || rest.find('\t') != std::string_view::npos;
+}
+
 // Reads the lines from the input's place on and makes the line of each note that matches:
 // into `held` while the encoding is not settled (false when they did not all fit), else
 // straight onto standard output.
@@ -504,6 +538,7 @@ bool ShowMatchingLines(AnnotationNotes& notes, const TargetFields& target, const
   bool allHeld = true;
   while (!AtTextEnd(input, outputs)) {
     const std::string_view line = ReadLineBytes(input, outputs);
+    if (NamesAnotherDay(line, target)) continue;
     const LineParts parts = PartsOfLine(line, input.Encoding);
     if (!parts.IsNote || !parts.Date.Valid) continue;
     const NoteDay day = DayOf(parts.Date, query.TargetDate);
