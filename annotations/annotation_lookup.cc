@@ -9,6 +9,10 @@
 #include <string_view>
 #include <tuple>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "calendar/calendar_difference.h"
 #include "calendar/easter.h"
 #include "support/integer_wrap.h"
@@ -518,6 +522,27 @@ constexpr std::size_t kHeldBackNoteBytes = 64 * 1024;
 // line when it begins with a digit and the line has a separator (a TAB, else a blank) at
 // all; a day of at most four digits is the number as written, not wrapped to 16 bits.
 bool NamesAnotherDay(std::string_view line, const TargetFields& target) {
+#if defined(__SSE2__)
+  // The usual line, a day of one or two digits and a separator within its first sixteen
+  // bytes, is looked at without a branch that depends on the line: the processor guesses
+  // such branches wrong a line in three, which costs more than the look itself.
+  if (line.size() >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i digitMask = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    const auto digitBits = static_cast<std::uint32_t>(_mm_movemask_epi8(digitMask));
+    const auto separatorBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kBlankByte)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')))));
+    const auto digits = static_cast<std::uint32_t>(std::countr_one(digitBits));
+    if (digits - 1 < 2 && (separatorBits >> digits) != 0) {
+      alignas(16) std::uint8_t values[16];
+      _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_sub_epi8(chunk, zero));
+      const std::int32_t day = digits == 1 ? values[0] : values[0] * 10 + values[1];
+      return day != target.Day;
+    }
+  }
+#endif
   std::size_t digits = 0;
   std::int32_t day = 0;
   while (digits < line.size() && digits < 5 && IsDigitByte(line[digits])) {
@@ -525,8 +550,11 @@ bool NamesAnotherDay(std::string_view line, const TargetFields& target) {
     ++digits;
   }
   if (digits == 0 || digits == 5 || day == target.Day) return false;
-  const std::string_view rest = line.substr(digits);
-  return rest.find(kBlankByte) != std::string_view::npos || rest.find('\t') != std::string_view::npos;
+  // The separator mostly follows the date field at once: a loop finds it sooner than a search.
+  for (std::size_t index = digits; index < line.size(); ++index) {
+    if (line[index] == kBlankByte || line[index] == '\t') return true;
+  }
+  return false;
 }
 
 // Reads the lines from the input's place on and makes the line of each note that matches:

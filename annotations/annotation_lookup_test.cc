@@ -292,6 +292,10 @@ const char* const kOddLines[] = {
     // Years of one or two digits at the edges of their widening around 2024 and 2025.
     "12.5.74 fifty on", "12.5.75 fifty on", "12.5.9 five on", "12.5.0 five on", "12.5.4 year four",
     "12.5.99 year ninety-nine", "12.5.00 year naught",
+    // Around the sixteen bytes a quick look at a line's start takes in.
+    "12.5.2024.1.2.3.4\tseparator past sixteen bytes", "1234567890123456789 digits past sixteen",
+    "12.5.2024,without,any,separator,for,a,while", "05.12\tleading zero", "12\t5 the day alone",
+    "3.5.2024\tone digit", "12.5.2024.1.2.3\tseparator at byte sixteen", "12.5.2024.1.2.3.\tat seventeen",
 };
 
 std::string OddNotes() {
@@ -354,6 +358,7 @@ TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
         const AnnotationQuery query = QueryOf(target, kTwelfthMay2024, yearOmitted);
         const std::string fresh = LookupBy(Form::LineByLine, path, query, c.columns, c.encoding);
         ASSERT_EQ(LookupBy(Form::Kept, path, query, c.columns, c.encoding, &notes), fresh);
+        ASSERT_EQ(LookupBy(Form::OneLookup, path, query, c.columns, c.encoding), fresh);
         EXPECT_TRUE(fileInUse_);
       }
     }

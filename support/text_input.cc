@@ -1,9 +1,14 @@
 #include "support/text_input.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "support/text_encoding.h"
 
@@ -22,14 +27,12 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 void ResetReading(TextInputFile& input, std::int64_t position) {
   input.FilePosition = position;
   input.BufferStart = position;
-  input.NextCarriageReturn = -1;
-  input.NextLineFeed = -1;
   input.BufferLength = 0;
   input.BufferPosition = 0;
   input.DataEnded = input.File.Descriptor < 0;
 }
 
-// Checks a piece of the data as UTF-8. Eight bytes at a time while they are ASCII or
+// Checks a piece of the data as UTF-8. Sixteen or eight bytes at a time while they are ASCII or
 // whole two-byte sequences (all of Greek): those cannot fail, and they leave the check as
 // it was, but for a sequence that goes on into the next eight. Anything else goes through
 // the full check a byte at a time.
@@ -41,6 +44,25 @@ void CheckPiece(Utf8Check& check, std::string_view piece) {
   while (index < size && !state.Failed) {
     if (state.Pending == 0) {
       std::uint64_t carry = 0;  // 80 hex when the last byte passed over began a sequence of two
+#if defined(__SSE2__)
+      // The same rule sixteen bytes at a time, a bit of a mask for each byte.
+      std::uint32_t carried = 0;  // 1 when the last byte passed over began a sequence of two
+      while (index + 16 <= size) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + index));
+        const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(chunk));
+        // No shortcut for ASCII: where Greek and Latin lines take turns it is mostly a wrong
+        // guess of the processor's, which costs more than the whole rule. Signed compares see 80..BF as -128..-65 and C2..DF as -62..-33.
+        const auto continuing = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmplt_epi8(chunk, _mm_set1_epi8(static_cast<char>(0xC0)))));
+        const __m128i fromC2 = _mm_cmpgt_epi8(chunk, _mm_set1_epi8(static_cast<char>(0xC1)));
+        const __m128i toDF = _mm_cmplt_epi8(chunk, _mm_set1_epi8(static_cast<char>(0xE0)));
+        const auto leading = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(fromC2, toDF)));
+        if ((high & ~(continuing | leading)) != 0 || continuing != (((leading << 1) | carried) & 0xFFFFu)) break;
+        carried = leading >> 15;
+        index += 16;
+      }
+      carry = carried != 0 ? 0x80 : 0;
+#endif
       while (index + 8 <= size) {
         std::uint64_t word = 0;
         std::memcpy(&word, bytes + index, 8);
@@ -72,6 +94,39 @@ void CheckPiece(Utf8Check& check, std::string_view piece) {
   check = state;
 }
 
+#if defined(__SSE2__)
+// A bit for each of the 16 bytes from `bytes` on that is a CR or an LF.
+std::uint64_t BreaksOf16(const unsigned char* bytes) {
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i breaks =
+      _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(breaks));
+}
+#endif
+
+// Marks the CR and LF bytes of the buffer's data in LineBreaks; the bits past the data are 0.
+void MarkLineBreaks(TextInputFile& input) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(input.Buffer.data());
+  const auto length = static_cast<std::size_t>(input.BufferLength);
+  std::size_t index = 0;
+  for (std::size_t word = 0; word * 64 < length; ++word) {
+    const std::size_t end = std::min(length, word * 64 + 64);
+    std::uint64_t bits = 0;
+#if defined(__SSE2__)
+    if (end - index == 64) {
+      input.LineBreaks[word] = BreaksOf16(bytes + index) | BreaksOf16(bytes + index + 16) << 16 |
+                               BreaksOf16(bytes + index + 32) << 32 | BreaksOf16(bytes + index + 48) << 48;
+      index = end;
+      continue;
+    }
+#endif
+    for (; index < end; ++index) {
+      if (bytes[index] == '\n' || bytes[index] == '\r') bits |= std::uint64_t{1} << (index % 64);
+    }
+    input.LineBreaks[word] = bits;
+  }
+}
+
 // Fills the buffer with the next bytes of the file, reading until it is full or the file
 // ends; false when no byte came. The data ends at the first Ctrl-Z, so the buffer ends
 // there too; while the encoding is not settled, the new bytes are checked.
@@ -79,8 +134,6 @@ bool RefillBuffer(TextInputFile& input, RunOutputs& outputs) {
   input.BufferPosition = 0;
   input.BufferLength = 0;
   input.BufferStart = input.FilePosition;
-  input.NextCarriageReturn = -1;
-  input.NextLineFeed = -1;
   if (input.File.Descriptor < 0 || input.DataEnded) {
     input.DataEnded = true;  // a record that was never opened holds no data
     return false;
@@ -104,6 +157,7 @@ bool RefillBuffer(TextInputFile& input, RunOutputs& outputs) {
     input.DataEnded = true;
   }
   if (!input.EncodingSettled) CheckPiece(input.Check, piece.substr(0, end));
+  MarkLineBreaks(input);
   return input.BufferLength > 0;
 }
 
@@ -181,24 +235,19 @@ std::size_t KeptBytesOf(LineCut& cut, std::string_view piece, TextFileEncoding e
   return kept;
 }
 
-// The first `sought` byte from the buffer's position on, or BufferLength when there is
-// none; `known` remembers the answer until the position passes it.
-std::int32_t NextByteOf(const TextInputFile& input, char sought, std::int32_t& known) {
-  if (known < input.BufferPosition) {
-    const char* data = input.Buffer.data();
-    const void* found = std::memchr(data + input.BufferPosition, sought,
-                                    static_cast<std::size_t>(input.BufferLength - input.BufferPosition));
-    known = found == nullptr ? input.BufferLength
-                             : static_cast<std::int32_t>(static_cast<const char*>(found) - data);
-  }
-  return known;
-}
-
 // The first CR or LF from the buffer's position on, or BufferLength when there is none.
-std::int32_t NextLineBreak(TextInputFile& input) {
-  const std::int32_t lineFeed = NextByteOf(input, '\n', input.NextLineFeed);
-  const std::int32_t carriageReturn = NextByteOf(input, '\r', input.NextCarriageReturn);
-  return lineFeed < carriageReturn ? lineFeed : carriageReturn;
+std::int32_t NextLineBreak(const TextInputFile& input) {
+  const auto position = static_cast<std::size_t>(input.BufferPosition);
+  const auto length = static_cast<std::size_t>(input.BufferLength);
+  if (position >= length) return input.BufferLength;
+  const std::size_t words = (length + 63) / 64;
+  std::size_t word = position / 64;
+  std::uint64_t bits = input.LineBreaks[word] & (~std::uint64_t{0} << (position % 64));
+  while (bits == 0) {
+    if (++word == words) return input.BufferLength;
+    bits = input.LineBreaks[word];
+  }
+  return static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
 }
 
 bool OpenRegularFile(TextInputFile& input, const std::string& path) {
@@ -251,6 +300,16 @@ void RestartTextInput(TextInputFile& input, TextFileEncoding encoding, RunOutput
 }
 
 std::string_view ReadLineBytes(TextInputFile& input, RunOutputs& outputs) {
+  // Most lines are short and lie whole in the buffer, with their LF: nothing to cut or gather.
+  if (input.BufferPosition < input.BufferLength) {
+    const std::int32_t start = input.BufferPosition;
+    const std::int32_t end = NextLineBreak(input);
+    if (end < input.BufferLength && input.Buffer[static_cast<std::size_t>(end)] == '\n' &&
+        end - start <= kMaxTextLength) {
+      input.BufferPosition = end + 1;
+      return std::string_view(input.Buffer.data() + start, static_cast<std::size_t>(end - start));
+    }
+  }
   LineCut cut;
   bool gathered = false;  // the line is in LongLine, not in the buffer
   input.LongLine.clear();

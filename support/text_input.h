@@ -34,10 +34,9 @@ struct TextInputFile {
   std::int64_t BufferStart = 0;     // the file position of Buffer's first byte
   bool DataEnded = false;           // nothing more comes from the file: a Ctrl-Z or its end
                                     // was reached (bytes still in Buffer remain to be read)
-  // Where in Buffer the next CR and LF lie (BufferLength when there is none), so that a
-  // file of many short lines is searched only once for each.
-  std::int32_t NextCarriageReturn = -1;
-  std::int32_t NextLineFeed = -1;
+  // A bit for each byte of Buffer's data that is a CR or an LF, marked when it is filled, so
+  // that the end of a line is found with a look at a word or two however short the lines.
+  std::array<std::uint64_t, 16384 / 64> LineBreaks;
   std::string LongLine;  // a line that goes on past the end of Buffer is gathered here
 };
 
