@@ -37,13 +37,17 @@ bool NameStatesUtf8(std::string_view name) {
   if (dot == std::string_view::npos) return false;
   std::string_view set = name.substr(dot + 1);
   set = set.substr(0, set.find('@'));
-  std::string squeezed;
+  // ASCII letters and digits by hand: the C library's tables would cost a page of their own.
+  constexpr std::string_view kSought = "utf8";
+  std::size_t matched = 0;
   for (const char c : set) {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      squeezed.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9')) continue;
+    const char lower = letter ? static_cast<char>(c | 0x20) : c;
+    if (matched == kSought.size() || lower != kSought[matched]) return false;
+    ++matched;
   }
-  return squeezed == "utf8";
+  return matched == kSought.size();
 }
 
 }  // namespace

@@ -50,6 +50,9 @@ TEST_F(LocaleVariables, LocaleCharacterSetAnswersANameThatStatesItsSet) {
       {"", "", "C.UTF-8", "UTF-8"},
       {nullptr, nullptr, "el_GR.UTF-8@euro", "UTF-8"},
       {nullptr, nullptr, "xx_YY.UTF-8", "UTF-8"},  // not installed: UTF-8 all the same
+      {nullptr, nullptr, "xx_YY.u_T-f.8", "UTF-8"},  // only letters and digits count
+      {nullptr, nullptr, "xx_YY.UTF-88", ""},        // another set, and not installed
+      {nullptr, nullptr, "xx_YY.UTF", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << (c.all ? c.all : "-") << " " << (c.type ? c.type : "-") << " "

@@ -64,3 +64,18 @@ $easter
 =
 "
 done
+
+# A program in a directory whose path is longer than most finds its notes file all the same.
+deep="$WORK/$(printf 'κατάλογος-%02d/' $(seq 1 20))"
+mkdir -p "$deep"
+cp "$KRONO_BUILT" "$deep/krono"
+printf '%s' "$notes" >"$deep/KRONO.DAT"
+set +e
+faketime -f "@2024-05-12 18:17:00" "$deep/krono" 25.3 >"$WORK/out" 2>"$WORK/err" </dev/null
+STATUS=$?
+set -e
+expect_status 0
+notes_of "$WORK/out" >"$WORK/notes-deep"
+expect_file "$WORK/notes-deep" "=
+ ◄ [203. 1.18] Επανάσταση
+"
