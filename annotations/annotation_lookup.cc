@@ -946,9 +946,14 @@ void ShowAnnotations(const std::string& annotationPath, bool& annotationFileInUs
 }
 
 DateText DateTextOf(const CalendarDate& date) {
-  return FormatNumber(AsSigned16(std::int32_t{date.Day}), 2) + U'/' +
-         FormatNumber(AsSigned16(std::int32_t{date.Month}), 2) + U'/' +
-         FormatNumber(AsSigned16(std::int32_t{date.Year}), 5);
+  DateText text;
+  text.reserve(12);
+  AppendNumber(text, AsSigned16(std::int32_t{date.Day}), 2);
+  text.push_back(U'/');
+  AppendNumber(text, AsSigned16(std::int32_t{date.Month}), 2);
+  text.push_back(U'/');
+  AppendNumber(text, AsSigned16(std::int32_t{date.Year}), 5);
+  return text;
 }
 
 }  // namespace krono

@@ -8,22 +8,6 @@
 #include "support/value_conversions.h"
 
 namespace krono {
-namespace {
-
-// The magnitude of `value` in decimal, right-aligned to `width`, never with a sign: the
-// magnitude of INT32_MIN has no int32 form, so its last digit is written on its own.
-ShortString MagnitudeText(std::int32_t value, std::int16_t width) {
-  const std::int64_t magnitude = value < 0 ? -std::int64_t{value} : std::int64_t{value};
-  if (magnitude <= INT32_MAX) {
-    return FormatNumber(static_cast<std::int32_t>(magnitude), width);
-  }
-  ShortString text =
-      FormatNumber(static_cast<std::int32_t>(magnitude / 10), static_cast<std::int16_t>(width - 1));
-  text.push_back(static_cast<char32_t>(U'0' + magnitude % 10));
-  return text;
-}
-
-}  // namespace
 
 void CalendarDifference(std::uint16_t year1, std::uint16_t month1, std::uint16_t day1,
                         std::uint16_t year2, std::uint16_t month2, std::uint16_t day2,
@@ -82,11 +66,14 @@ bool IsLeapYear(std::uint16_t year) {
 }
 
 ShortString FormatDifference(std::int32_t years, std::int16_t months, std::int16_t days) {
-  ShortString text = MagnitudeText(years, 6);
+  // Magnitudes, never with a sign; widened first, since that of INT32_MIN has no int32 form.
+  ShortString text;
+  text.reserve(12);
+  AppendNumber(text, years < 0 ? -std::int64_t{years} : std::int64_t{years}, 6);
   text.push_back(U'.');
-  text += MagnitudeText(months, 2);
+  AppendNumber(text, months < 0 ? -std::int64_t{months} : std::int64_t{months}, 2);
   text.push_back(U'.');
-  text += MagnitudeText(days, 2);
+  AppendNumber(text, days < 0 ? -std::int64_t{days} : std::int64_t{days}, 2);
   return text;
 }
 

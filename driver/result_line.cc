@@ -29,13 +29,17 @@ ShortString ComposeResultLine(const CalendarDate& target, const CalendarDate& re
   const std::uint16_t weekday = WeekdayOf(target.Year, target.Month, target.Day);  // [0, 6]
   const std::uint16_t month = target.Month <= 12 ? target.Month : std::uint16_t{0};
 
-  ShortString datePart = kDayNames[weekday];
-  datePart += U", ";
-  datePart += FormatNumber(target.Day, 0);
-  datePart += U' ';
-  datePart += kMonthNames[month];
-  datePart += U", ";
-  datePart += FormatNumber(target.Year, 0);
+  // Made in one piece, numbers included: a year overview makes hundreds of these lines.
+  ShortString line;
+  line.reserve(96);
+  line += kDayNames[weekday];
+  line += U", ";
+  AppendNumber(line, target.Day, 0);
+  line += U' ';
+  line += kMonthNames[month];
+  line += U", ";
+  AppendNumber(line, target.Year, 0);
+  line.resize(static_cast<std::size_t>(kDatePartWidth), U' ');  // cut or filled to its width
 
   const DayNumber targetNumber = DayNumberOf(target);
   // Counted from 1 January rather than from 31 December of the year before, which the year 0
@@ -53,18 +57,18 @@ ShortString ComposeResultLine(const CalendarDate& target, const CalendarDate& re
   CalendarDifference(target.Year, target.Month, target.Day, reference.Year, reference.Month,
                      reference.Day, years, months, days);
 
-  ShortString line = PadRight(datePart, kDatePartWidth, U' ');
   line += timeText;
   line += U"  ";
-  line += FormatNumber(dayOfYear, 3);
+  AppendNumber(line, dayOfYear, 3);
   line += U'-';
-  line += FormatNumber(daysToYearEnd, 3);
+  AppendNumber(line, daysToYearEnd, 3);
   line += U" [";
-  line += FormatNumber(weekNumber, 2);
+  AppendNumber(line, weekNumber, 2);
   line += U"] ";
-  line += FormatNumber(daysFromReference, 8);
+  AppendNumber(line, daysFromReference, 8);
   line += FormatDifference(years, months, days);
-  return CappedText(line);
+  if (line.size() > static_cast<std::size_t>(kMaxTextLength)) line.resize(static_cast<std::size_t>(kMaxTextLength));
+  return line;
 }
 
 ShortString TimeOfDayText(std::uint16_t hour, std::uint16_t minute) {

@@ -76,24 +76,6 @@ char32_t EscapedByte(std::uint8_t byte) {
   return kFirstEscapedByte + static_cast<char32_t>(byte - 0x80);
 }
 
-void AppendUtf8(std::string& bytes, char32_t c) {
-  if (c < 0x80) {
-    bytes.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    bytes.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    bytes.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    bytes.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    bytes.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // The code page 737 byte of `c`, or the sign for a character it lacks.
 char CodePage737ByteOf(char32_t c) {
   if (c < 0x80) return static_cast<char>(c);
@@ -122,27 +104,44 @@ OutputEncoding EncodingOfCharacterSet(std::string_view characterSetName) {
 }
 
 std::string EncodeText(const ShortString& text, OutputEncoding encoding) {
-  std::string bytes;
-  bytes.reserve(text.size() * (encoding == OutputEncoding::Utf8 ? 2 : 1));
+  // At most four bytes a character, written in place and cut to their length once: every
+  // line of the output passes through here.
+  std::string bytes(text.size() * 4, '\0');
+  char* out = bytes.data();
   for (const char32_t c : text) {
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);  // the same in both encodings
+      continue;
+    }
     if (c >= kFirstEscapedByte && c <= kLastEscapedByte) {
-      bytes.push_back(static_cast<char>(0x80 + (c - kFirstEscapedByte)));
+      *out++ = static_cast<char>(0x80 + (c - kFirstEscapedByte));
       continue;
     }
     switch (encoding) {
       case OutputEncoding::Utf8:
         // A surrogate or a value past U+10FFFF has no UTF-8 form.
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-          bytes.push_back(kUnencodable);
+          *out++ = kUnencodable;
+        } else if (c < 0x800) {
+          *out++ = static_cast<char>(0xC0 | (c >> 6));
+          *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+          *out++ = static_cast<char>(0xE0 | (c >> 12));
+          *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-          AppendUtf8(bytes, c);
+          *out++ = static_cast<char>(0xF0 | (c >> 18));
+          *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+          *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+          *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
         break;
       case OutputEncoding::CodePage737:
-        bytes.push_back(CodePage737ByteOf(c));
+        *out++ = CodePage737ByteOf(c);
         break;
     }
   }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
   return bytes;
 }
 

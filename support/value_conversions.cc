@@ -79,21 +79,25 @@ ParsedNumber ParseNumber(const ShortString& text) {
 }
 
 ShortString FormatNumber(std::int32_t value, std::int16_t width) {
-  std::int64_t magnitude = value;
-  const bool negative = magnitude < 0;
-  if (negative) magnitude = -magnitude;
-  ShortString digits;
+  ShortString text;
+  AppendNumber(text, value, width);
+  return text;
+}
+
+void AppendNumber(ShortString& text, std::int64_t value, std::int16_t width) {
+  // The magnitude in 64 unsigned bits: that of INT64_MIN has no signed form.
+  const bool negative = value < 0;
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char32_t digits[24];
+  std::size_t count = 0;
   do {
-    digits.push_back(static_cast<char32_t>(U'0' + magnitude % 10));
+    digits[count++] = static_cast<char32_t>(U'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (negative) digits.push_back(U'-');
-  std::reverse(digits.begin(), digits.end());
+  if (negative) digits[count++] = U'-';
   const std::int16_t target = std::min(width, kMaxTextLength);
-  if (static_cast<std::int64_t>(digits.size()) < target) {
-    digits.insert(0, static_cast<std::size_t>(target) - digits.size(), kBlank);
-  }
-  return digits;
+  if (static_cast<std::int64_t>(count) < target) text.append(static_cast<std::size_t>(target) - count, kBlank);
+  while (count > 0) text.push_back(digits[--count]);
 }
 
 ShortString CopyText(const ShortString& text, std::int16_t index, std::int16_t count) {

@@ -36,6 +36,10 @@ struct ParsedNumber {
 // blanks to `width`; never cut. 7 in width 2 gives " 7"; 123456 in width 3 stays whole.
 [[nodiscard]] ShortString FormatNumber(std::int32_t value, std::int16_t width);
 
+// Appends what FormatNumber writes to `text`, for any 64-bit value, without a text of its
+// own: a line made of many numbers is then made in one piece.
+void AppendNumber(ShortString& text, std::int64_t value, std::int16_t width);
+
 // At most `count` characters from the 1-based `index` on; an index below 1 counts as 1,
 // an index past the end or a negative count gives the empty text.
 [[nodiscard]] ShortString CopyText(const ShortString& text, std::int16_t index, std::int16_t count);

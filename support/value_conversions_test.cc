@@ -103,6 +103,18 @@ TEST(FormatNumber, RightAlignsTheDigitsWithoutEverCuttingThem) {
   }
 }
 
+TEST(AppendNumber, AddsWhatFormatNumberWritesToTheText) {
+  for (const FormatCase& c : kFormatCases) {
+    SCOPED_TRACE(c.value);
+    ShortString text = U"ab";
+    AppendNumber(text, c.value, c.width);
+    EXPECT_EQ(text, U"ab" + ShortString(c.text));
+  }
+  ShortString wide;
+  AppendNumber(wide, -2147483649LL, 12);
+  EXPECT_EQ(wide, U" -2147483649");
+}
+
 TEST(FormatNumber, RoundTripsThroughParseNumber) {
   for (const std::int32_t value : {0, 1, -1, 9, 10, -10, 65535, -32768, INT32_MAX, INT32_MIN + 1}) {
     SCOPED_TRACE(value);
