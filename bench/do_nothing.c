@@ -1,0 +1,2 @@
+/* The floor of a process start on this machine: a static program that only returns. */
+int main(void) { return 0; }

@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Times KRONO as whole processes, side by side with a do-nothing static C program timed in
+the same hyperfine run, and with gcal and remind on equivalent note files; measures peak
+resident memory; measures how the time grows with the note file and the number of dates.
+Prints the table of the targets with the ratios and whether each holds, and writes
+results.json, targets.md and growth.csv into the output directory.
+
+scripts/bench calls this with the programs it built; see scripts/bench for the options."""
+
+import argparse
+import json
+import math
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The targets: (key, what, the ratio to the do-nothing static program it may reach).
+TARGETS = [
+    ("plain", "krono, default settings, 10-line KRONO.DAT", 1.5),
+    ("notes", "krono, 10,000-line note file", 2.5),
+    ("year", "krono 0 1 ... 365, same file (year overview)", 6.0),
+]
+MEMORY_LIMIT_KIB = 2048
+
+
+def hyperfine(commands, runs, warmup, out_json):
+    """Medians (seconds) and user/system times of the commands, in one hyperfine run."""
+    subprocess.run(
+        ["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
+         "--export-json", out_json] + [" ".join(c) for c in commands],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(out_json) as f:
+        return [r for r in json.load(f)["results"]]
+
+
+def single_run_seconds(command, timeout):
+    start = time.perf_counter()
+    try:
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout,
+                       check=False)
+    except subprocess.TimeoutExpired:
+        return None
+    return time.perf_counter() - start
+
+
+def timed(commands, out_json, budget):
+    """Times each command with as many runs as fit in `budget` seconds (3 at least, 1 for a
+    command slower than the budget); None for one that does not finish in ten budgets."""
+    results = []
+    for command in commands:
+        estimate = single_run_seconds(command, timeout=10 * budget)
+        if estimate is None:
+            results.append(None)
+            continue
+        runs = max(1, min(30, int(budget / max(estimate, 1e-4))))
+        if runs < 3 and estimate < budget:
+            runs = 3
+        data = hyperfine([command], runs=runs, warmup=0 if estimate > 0.5 else 2, out_json=out_json)
+        results.append(data[0]["median"])
+    return results
+
+
+def peak_memory_kib(peak, command, times):
+    """The largest peak resident memory of `times` runs (KiB)."""
+    most = 0
+    for _ in range(times):
+        out = subprocess.run([peak] + command, capture_output=True, text=True, check=False)
+        most = max(most, int(out.stdout.strip() or 0))
+    return most
+
+
+def prepare(work, krono, sizes):
+    """Note files of each size in KRONO's, gcal's and remind's formats, and a copy of the
+    program beside each KRONO.DAT (its default note file is the one beside it)."""
+    files = {}
+    for lines in sizes:
+        prefix = os.path.join(work, f"notes{lines}")
+        subprocess.run([sys.executable, os.path.join(HERE, "make_notes.py"), str(lines), prefix], check=True)
+        directory = os.path.join(work, f"krono{lines}")
+        os.makedirs(directory)
+        shutil.copy(prefix + ".dat", os.path.join(directory, "KRONO.DAT"))
+        program = os.path.join(directory, "krono")
+        shutil.copy(krono, program)
+        files[lines] = {"krono": program, "gcal": prefix + ".gcalrc", "remind": prefix + ".rem"}
+    return files
+
+
+def days_of_gcal(lines_file, days):
+    """gcal listing `days` days from 1 January 2024: a day, a list of days, or whole years."""
+    base = ["gcal", "-f", lines_file, "-u"]
+    if days == 1:
+        return base + ["%20240101"]
+    if days <= 366:
+        return base + [f"-cdl{days - 1}+", "%20240101"]
+    years = math.ceil(days / 365.25)
+    return base + ["-cy", "%20240101", f"2024+{2024 + years - 1}"]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--krono", required=True)
+    parser.add_argument("--null-static", required=True)
+    parser.add_argument("--null-dynamic")
+    parser.add_argument("--peak", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=300)
+    parser.add_argument("--quick", action="store_true", help="fewer runs and sizes, for a first look")
+    parser.add_argument("--no-growth", action="store_true")
+    options = parser.parse_args()
+
+    os.makedirs(options.out, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="krono-bench-")
+    sizes = [10, 1000, 10000, 100000] + ([] if options.quick else [1000000])
+    runs = 60 if options.quick else options.runs
+    rounds = 1 if options.quick else options.rounds
+    files = prepare(work, options.krono, sizes)
+    year = [str(k) for k in range(366)]
+    hyperfine_json = os.path.join(work, "hyperfine.json")
+    environment = {"LANG": os.environ.get("LANG", ""), "LC_ALL": os.environ.get("LC_ALL", "")}
+
+    # --- The targets, and the others on the same note file, ratios taken in each run: a
+    # command is timed in the same hyperfine run as the do-nothing program, slow ones (an
+    # older krono, remind's overview) with few runs in a run of their own.
+    commands = {
+        "plain": [files[10]["krono"]],
+        "notes": [files[10000]["krono"]],
+        "year": [files[10000]["krono"]] + year,
+        "gcal-today": ["gcal", "-f", files[10000]["gcal"], "-u", "%20240512"],
+        "remind-today": ["remind", "-q", files[10000]["remind"], "12", "May", "2024"],
+        "gcal-year": ["gcal", "-f", files[10000]["gcal"], "-u", "-cy", "%20240512"],
+        "remind-overview": ["remind", "-q", "-s12", files[10000]["remind"], "1", "Jan", "2024"],
+    }
+    if options.null_dynamic:
+        commands["null-dynamic"] = [options.null_dynamic]
+    estimates = {key: single_run_seconds(command, timeout=600) for key, command in commands.items()}
+    groups = [[key for key in commands if estimates[key] < 0.05],
+              [key for key in commands if estimates[key] >= 0.05]]
+    ratios = {key: [] for key in ["null-static"] + list(commands)}
+    medians = {key: [] for key in ratios}
+    for group, group_runs, group_rounds in ((groups[0], runs, rounds), (groups[1], 3 if options.quick else 5, 1)):
+        if not group:
+            continue
+        for _ in range(group_rounds):
+            results = hyperfine([[options.null_static]] + [commands[key] for key in group], runs=group_runs,
+                                warmup=30 if group is groups[0] else 1, out_json=hyperfine_json)
+            floor = results[0]["median"]
+            medians["null-static"].append(floor)
+            ratios["null-static"].append(1.0)
+            for key, result in zip(group, results[1:]):
+                ratios[key].append(result["median"] / floor)
+                medians[key].append(result["median"])
+    main_commands = dict(commands, **{"null-static": [options.null_static]})
+
+    memory = {key: peak_memory_kib(options.peak, main_commands[key], 5 if options.quick else 20)
+              for key in ("plain", "notes", "year")}
+    memory["null-static"] = peak_memory_kib(options.peak, main_commands["null-static"], 5)
+    # The largest file, read for one date and kept for two.
+    memory["largest-one"] = peak_memory_kib(options.peak, [files[sizes[-1]]["krono"]], 3)
+    memory["largest-two"] = peak_memory_kib(options.peak, [files[sizes[-1]]["krono"]] + year[:2], 3)
+
+    # --- Growth: note-file size and number of dates.
+    growth = {"sizes": [], "dates": []}
+    if not options.no_growth:
+        budget = 1.0 if options.quick else 3.0
+        for lines in [s for s in sizes if s >= 1000]:
+            commands = [[files[lines]["krono"]],
+                        ["gcal", "-f", files[lines]["gcal"], "-u", "%20240512"],
+                        ["remind", "-q", files[lines]["remind"], "12", "May", "2024"]]
+            krono, gcal, remind = timed(commands, hyperfine_json, budget)
+            growth["sizes"].append({"lines": lines, "krono": krono, "gcal": gcal, "remind": remind})
+        for dates in [1, 10, 100, 1000, 10000]:
+            commands = [[files[10000]["krono"]] + [str(k) for k in range(dates)],
+                        days_of_gcal(files[10000]["gcal"], dates),
+                        ["remind", "-q", files[10000]["remind"], "1", "Jan", "2024", f"*{dates}"]]
+            krono, gcal, remind = timed(commands, hyperfine_json, budget)
+            growth["dates"].append({"dates": dates, "krono": krono, "gcal": gcal, "remind": remind})
+        with open(os.path.join(options.out, "growth.csv"), "w") as f:
+            f.write("measure,count,krono_ms,gcal_ms,remind_ms\n")
+            for kind, key in (("sizes", "lines"), ("dates", "dates")):
+                for row in growth[kind]:
+                    cells = ["" if row[t] is None else f"{row[t] * 1000:.3f}" for t in ("krono", "gcal", "remind")]
+                    f.write(f"{kind},{row[key]},{','.join(cells)}\n")
+
+    # --- The report.
+    floor_ms = statistics.median(medians["null-static"]) * 1000
+    lines = []
+    lines.append(f"do-nothing static C program: {floor_ms:.3f} ms (median of {rounds} runs of {runs})")
+    lines.append("")
+    lines.append("| # | case | median ms | x static C | target | holds |")
+    lines.append("|---|---|---:|---:|---:|---|")
+    verdicts = {}
+    for number, (key, what, limit) in enumerate(TARGETS, start=1):
+        ratio = statistics.median(ratios[key])
+        verdicts[key] = ratio <= limit
+        lines.append(f"| {number} | {what} | {statistics.median(medians[key]) * 1000:.3f} | {ratio:.2f} | "
+                     f"{limit:g} | {'yes' if ratio <= limit else 'no'} |")
+    memory_holds = all(memory[k] <= MEMORY_LIMIT_KIB for k in ("plain", "notes", "year"))
+    lines.append(f"| 4 | peak resident memory, KiB (10 lines / 10,000 / year) | "
+                 f"{memory['plain']} / {memory['notes']} / {memory['year']} | | {MEMORY_LIMIT_KIB} | "
+                 f"{'yes' if memory_holds else 'no'} |")
+    lines.append("")
+    lines.append("| others | median ms | x static C |")
+    lines.append("|---|---:|---:|")
+    for key, what in (("null-dynamic", "do-nothing C program, dynamically linked"),
+                      ("gcal-today", "gcal, 10,000-line file, today"),
+                      ("remind-today", "remind, 10,000-line file, today"),
+                      ("gcal-year", "gcal, whole year, same file"),
+                      ("remind-overview", "remind, 12-month overview, same file")):
+        if key in medians:
+            lines.append(f"| {what} | {statistics.median(medians[key]) * 1000:.3f} | "
+                         f"{statistics.median(ratios[key]):.2f} |")
+    lines.append("")
+    lines.append(f"peak resident memory with a {sizes[-1]:,}-line note file: {memory['largest-one']} KiB for one "
+                 f"date, {memory['largest-two']} KiB for two; the do-nothing static program: "
+                 f"{memory['null-static']} KiB")
+    if growth["sizes"]:
+        for kind, key, heading in (("sizes", "lines", "note-file lines"), ("dates", "dates", "dates")):
+            lines.append("")
+            lines.append(f"| {heading} | krono ms | gcal ms | remind ms |")
+            lines.append("|---:|---:|---:|---:|")
+            for row in growth[kind]:
+                lines.append("| {:,} | {} | {} | {} |".format(row[key], *[
+                    "-" if row[t] is None else f"{row[t] * 1000:.2f}" for t in ("krono", "gcal", "remind")]))
+    report = "\n".join(lines)
+    print(report)
+    with open(os.path.join(options.out, "targets.md"), "w") as f:
+        f.write(report + "\n")
+    with open(os.path.join(options.out, "results.json"), "w") as f:
+        json.dump({"floor_ms": floor_ms, "ratios": ratios, "medians": medians, "memory_kib": memory,
+                   "growth": growth, "verdicts": verdicts, "memory_holds": memory_holds,
+                   "largest_lines": sizes[-1],
+                   "environment": environment}, f, indent=1)
+    shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
