@@ -468,10 +468,8 @@ void AppendNoteLine(AnnotationNotes& notes, const NoteDay& day, std::string_view
 // Writes the line of a note that matched on standard output.
 void WriteNote(AnnotationNotes& notes, const NoteDay& day, std::string_view comment,
                TextFileEncoding encoding, RunOutputs& outputs) {
-  notes.Line.clear();
-  AppendNoteLine(notes, day, comment, encoding, outputs.Terminal, notes.Line);
-  notes.Line.pop_back();
-  WriteEncodedOutputLine(outputs, notes.Line);
+  AppendNoteLine(notes, day, comment, encoding, outputs.Terminal, EncodedOutputLines(outputs));
+  EndEncodedOutputLines(outputs);
 }
 
 // The start of a lookup: the reference date read back, the line starts of the last one

@@ -94,8 +94,8 @@ struct AnnotationNotes {
   std::uint16_t FetchedFirst = 1;
   std::uint16_t FetchedCount = 0;
 
-  // The Easter note of one year, the reference date of one text, the line starts of one
-  // lookup, and the line being made.
+  // The Easter note of one year, the reference date of one text, and the line starts of
+  // one lookup.
   bool EasterKnown = false;
   std::uint16_t EasterYear = 0;
   NoteDate EasterDate;
@@ -104,7 +104,6 @@ struct AnnotationNotes {
   CalendarDate Reference;
   std::array<std::string, 3> Markers;  // after, on and before, in the output's encoding
   std::array<LineStart, 16> LineStarts;
-  std::string Line;
 };
 
 // Writes on standard output every note of the file at `annotationPath` whose date matches

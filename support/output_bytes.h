@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "support/console_channel.h"
@@ -15,5 +16,12 @@ inline constexpr std::size_t kHeldBackLimit = 32768;
 // WriteOutputLine does for a text: for lines made in bulk, which skip the round through
 // characters. A failed write ends the run with the run-time failure report.
 void WriteEncodedOutputLine(RunOutputs& outputs, std::string_view bytes);
+
+// The bytes held back for standard output, for a maker of lines already encoded to append
+// whole lines to in place, each with its line end; EndEncodedOutputLines must follow.
+[[nodiscard]] std::string& EncodedOutputLines(RunOutputs& outputs);
+
+// Hands on what was appended, as WriteEncodedOutputLine does.
+void EndEncodedOutputLines(RunOutputs& outputs);
 
 }  // namespace krono
