@@ -107,6 +107,7 @@ def main():
     parser.add_argument("--krono", required=True)
     parser.add_argument("--null-static", required=True)
     parser.add_argument("--null-dynamic")
+    parser.add_argument("--hello")
     parser.add_argument("--peak", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--rounds", type=int, default=3)
@@ -139,18 +140,26 @@ def main():
     }
     if options.null_dynamic:
         commands["null-dynamic"] = [options.null_dynamic]
+    if options.hello:
+        commands["hello"] = [options.hello]
     estimates = {key: single_run_seconds(command, timeout=600) for key, command in commands.items()}
     groups = [[key for key in commands if estimates[key] < 0.05],
               [key for key in commands if estimates[key] >= 0.05]]
     ratios = {key: [] for key in ["null-static"] + list(commands)}
     medians = {key: [] for key in ratios}
+    main_floors = []  # of the fast commands' runs, which the targets are measured in
     for group, group_runs, group_rounds in ((groups[0], runs, rounds), (groups[1], 3 if options.quick else 5, 1)):
         if not group:
             continue
         for _ in range(group_rounds):
-            results = hyperfine([[options.null_static]] + [commands[key] for key in group], runs=group_runs,
-                                warmup=30 if group is groups[0] else 1, out_json=hyperfine_json)
-            floor = results[0]["median"]
+            # hyperfine times one command after the other: the floor is timed first and last,
+            # and their mean taken, so that a machine that slows down meanwhile shifts no ratio.
+            results = hyperfine([[options.null_static]] + [commands[key] for key in group] + [[options.null_static]],
+                                runs=group_runs, warmup=30 if group is groups[0] else 1, out_json=hyperfine_json)
+            floor = (results[0]["median"] + results[-1]["median"]) / 2
+            results = results[:-1]
+            if group is groups[0]:
+                main_floors.append(floor)
             medians["null-static"].append(floor)
             ratios["null-static"].append(1.0)
             for key, result in zip(group, results[1:]):
@@ -189,7 +198,7 @@ def main():
                     f.write(f"{kind},{row[key]},{','.join(cells)}\n")
 
     # --- The report.
-    floor_ms = statistics.median(medians["null-static"]) * 1000
+    floor_ms = statistics.median(main_floors or medians["null-static"]) * 1000
     lines = []
     lines.append(f"do-nothing static C program: {floor_ms:.3f} ms (median of {rounds} runs of {runs})")
     lines.append("")
@@ -209,6 +218,7 @@ def main():
     lines.append("| others | median ms | x static C |")
     lines.append("|---|---:|---:|")
     for key, what in (("null-dynamic", "do-nothing C program, dynamically linked"),
+                      ("hello", "C++ hello world, C++ runtime linked in as krono's"),
                       ("gcal-today", "gcal, 10,000-line file, today"),
                       ("remind-today", "remind, 10,000-line file, today"),
                       ("gcal-year", "gcal, whole year, same file"),
