@@ -1,0 +1,84 @@
+// The three ways of looking up notes on any note file bytes, for a run of up to six dates
+// at any screen width and in either output encoding: the notes a run keeps between its
+// lookups, the reading for one lookup alone, and the line-by-line reading they are
+// measured against must write the same bytes and leave the same flag, lookup after lookup.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "annotations/annotation_lookup.h"
+#include "fuzz/fuzz_support.h"
+
+namespace krono {
+namespace {
+
+enum class Form { Kept, OneLookup, LineByLine };
+
+struct Lookup {
+  std::string Written;
+  bool InUse = true;
+};
+
+Lookup LookUp(Form form, AnnotationNotes& kept, const std::string& path, const AnnotationQuery& query,
+              std::uint8_t columns, OutputEncoding encoding) {
+  fuzz::CapturedOutputs captured;
+  fuzz::StartCapture(captured);
+  captured.Outputs.Terminal.ScreenColumns = columns;
+  captured.Outputs.Terminal.Encoding = encoding;
+  Lookup lookup;
+  switch (form) {
+    case Form::Kept: ShowAnnotations(kept, path, lookup.InUse, query, captured.Outputs); break;
+    case Form::OneLookup: ShowAnnotations(path, lookup.InUse, query, captured.Outputs); break;
+    case Form::LineByLine: ShowAnnotationsLineByLine(path, lookup.InUse, query, captured.Outputs); break;
+  }
+  FlushOutput(captured.Outputs);
+  KRONO_FUZZ_EXPECT(captured.Console.empty());
+  lookup.Written = captured.StandardOutput;
+  return lookup;
+}
+
+}  // namespace
+}  // namespace krono
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace krono;
+  FuzzedDataProvider input(data, size);
+  CalendarDate target;
+  target.Year = input.ConsumeIntegral<std::uint16_t>();
+  target.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+  target.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
+  CalendarDate reference;
+  reference.Year = input.ConsumeIntegral<std::uint16_t>();
+  reference.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+  reference.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
+  const bool yearOmitted = input.ConsumeBool();
+  const std::uint8_t columns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
+  const OutputEncoding encoding = input.ConsumeBool() ? OutputEncoding::CodePage737 : OutputEncoding::Utf8;
+  // The dates of the run: the first, then up to five more, each a few days on or a year away.
+  std::vector<std::pair<CalendarDate, bool>> targets{{target, yearOmitted}};
+  const int more = input.ConsumeIntegralInRange<int>(0, 5);
+  for (int k = 0; k < more; ++k) {
+    CalendarDate next = targets.back().first;
+    next.Day = static_cast<std::uint16_t>(next.Day % 31 + 1);
+    if (input.ConsumeBool()) next.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+    if (input.ConsumeBool()) next.Year = static_cast<std::uint16_t>(next.Year + input.ConsumeIntegralInRange<int>(-1, 1));
+    targets.emplace_back(next, input.ConsumeBool());
+  }
+  const std::filesystem::path notes = fuzz::ScratchDirectory() / "notes";
+  fuzz::WriteWholeFile(notes, input.ConsumeRemainingBytesAsString());
+
+  AnnotationNotes kept;
+  for (const auto& [date, omitted] : targets) {
+    const AnnotationQuery query{DateTextOf(date), DateTextOf(reference), date, omitted};
+    const Lookup fresh = LookUp(Form::LineByLine, kept, notes.string(), query, columns, encoding);
+    const Lookup one = LookUp(Form::OneLookup, kept, notes.string(), query, columns, encoding);
+    const Lookup run = LookUp(Form::Kept, kept, notes.string(), query, columns, encoding);
+    KRONO_FUZZ_EXPECT(one.Written == fresh.Written && one.InUse == fresh.InUse);
+    KRONO_FUZZ_EXPECT(run.Written == fresh.Written && run.InUse == fresh.InUse);
+  }
+  return 0;
+}
