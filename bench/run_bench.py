@@ -31,12 +31,22 @@ MEMORY_LIMIT_KIB = 2048
 
 def hyperfine(commands, runs, warmup, out_json):
     """Medians (seconds) and user/system times of the commands, in one hyperfine run."""
-    subprocess.run(
+    done = subprocess.run(
         ["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
          "--export-json", out_json] + [" ".join(c) for c in commands],
-        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
+    if done.returncode != 0:
+        sys.exit("hyperfine failed: " + done.stderr.strip()[-2000:])
     with open(out_json) as f:
         return [r for r in json.load(f)["results"]]
+
+
+def middle_half(values):
+    """The first and third quartiles of the values, as text: how much the rounds agree."""
+    if len(values) < 4:
+        return "-"
+    low, _, high = statistics.quantiles(values, n=4)
+    return f"{low:.2f}-{high:.2f}"
 
 
 def single_run_seconds(command, timeout):
@@ -110,8 +120,10 @@ def main():
     parser.add_argument("--hello")
     parser.add_argument("--peak", required=True)
     parser.add_argument("--out", required=True)
-    parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--runs", type=int, default=300)
+    # Many short rounds rather than a few long ones: on a shared machine the speed drifts
+    # within seconds, and each round's ratio is taken within the round.
+    parser.add_argument("--rounds", type=int, default=30)
+    parser.add_argument("--runs", type=int, default=30)
     parser.add_argument("--quick", action="store_true", help="fewer runs and sizes, for a first look")
     parser.add_argument("--no-growth", action="store_true")
     options = parser.parse_args()
@@ -119,8 +131,8 @@ def main():
     os.makedirs(options.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="krono-bench-")
     sizes = [10, 1000, 10000, 100000] + ([] if options.quick else [1000000])
-    runs = 60 if options.quick else options.runs
-    rounds = 1 if options.quick else options.rounds
+    runs = 20 if options.quick else options.runs
+    rounds = 5 if options.quick else options.rounds
     files = prepare(work, options.krono, sizes)
     year = [str(k) for k in range(366)]
     hyperfine_json = os.path.join(work, "hyperfine.json")
@@ -155,7 +167,7 @@ def main():
             # hyperfine times one command after the other: the floor is timed first and last,
             # and their mean taken, so that a machine that slows down meanwhile shifts no ratio.
             results = hyperfine([[options.null_static]] + [commands[key] for key in group] + [[options.null_static]],
-                                runs=group_runs, warmup=30 if group is groups[0] else 1, out_json=hyperfine_json)
+                                runs=group_runs, warmup=5, out_json=hyperfine_json)
             floor = (results[0]["median"] + results[-1]["median"]) / 2
             results = results[:-1]
             if group is groups[0]:
@@ -200,19 +212,20 @@ def main():
     # --- The report.
     floor_ms = statistics.median(main_floors or medians["null-static"]) * 1000
     lines = []
-    lines.append(f"do-nothing static C program: {floor_ms:.3f} ms (median of {rounds} runs of {runs})")
+    lines.append(f"do-nothing static C program: {floor_ms:.3f} ms (median of {rounds} rounds of {runs} runs)")
     lines.append("")
-    lines.append("| # | case | median ms | x static C | target | holds |")
-    lines.append("|---|---|---:|---:|---:|---|")
+    lines.append("| # | case | median ms | x static C | middle half of the rounds | target | holds |")
+    lines.append("|---|---|---:|---:|---:|---:|---|")
     verdicts = {}
     for number, (key, what, limit) in enumerate(TARGETS, start=1):
         ratio = statistics.median(ratios[key])
+        spread = middle_half(ratios[key])
         verdicts[key] = ratio <= limit
-        lines.append(f"| {number} | {what} | {statistics.median(medians[key]) * 1000:.3f} | {ratio:.2f} | "
+        lines.append(f"| {number} | {what} | {statistics.median(medians[key]) * 1000:.3f} | {ratio:.2f} | {spread} | "
                      f"{limit:g} | {'yes' if ratio <= limit else 'no'} |")
     memory_holds = all(memory[k] <= MEMORY_LIMIT_KIB for k in ("plain", "notes", "year"))
     lines.append(f"| 4 | peak resident memory, KiB (10 lines / 10,000 / year) | "
-                 f"{memory['plain']} / {memory['notes']} / {memory['year']} | | {MEMORY_LIMIT_KIB} | "
+                 f"{memory['plain']} / {memory['notes']} / {memory['year']} | | | {MEMORY_LIMIT_KIB} | "
                  f"{'yes' if memory_holds else 'no'} |")
     lines.append("")
     lines.append("| others | median ms | x static C |")
