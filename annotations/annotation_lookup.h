@@ -47,7 +47,9 @@ struct KeptNote {
 };
 static_assert(sizeof(KeptNote) == 8);
 
-inline constexpr std::size_t kMaxKeptNotes = 16384;
+// Sixteen bytes a note while the file is filed, with the comments at hand on top: together
+// with the program itself, this keeps a run below 2 MiB whatever the file's size.
+inline constexpr std::size_t kMaxKeptNotes = 12288;
 inline constexpr std::size_t kCommentStoreBytes = 128 * 1024;
 inline constexpr std::uint32_t kNotAtHand = 0xFFFFFFFF;
 inline constexpr std::uint16_t kDayGroups = 12 * 31;  // one for each day and month of a year

@@ -8,6 +8,7 @@ results.json, targets.md and growth.csv into the output directory.
 scripts/bench calls this with the programs it built; see scripts/bench for the options."""
 
 import argparse
+import atexit
 import json
 import math
 import os
@@ -130,6 +131,7 @@ def main():
 
     os.makedirs(options.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="krono-bench-")
+    atexit.register(shutil.rmtree, work, ignore_errors=True)  # also when a timing fails
     sizes = [10, 1000, 10000, 100000] + ([] if options.quick else [1000000])
     runs = 20 if options.quick else options.runs
     rounds = 5 if options.quick else options.rounds
@@ -260,7 +262,6 @@ def main():
                    "growth": growth, "verdicts": verdicts, "memory_holds": memory_holds,
                    "largest_lines": sizes[-1],
                    "environment": environment}, f, indent=1)
-    shutil.rmtree(work)
 
 
 if __name__ == "__main__":
