@@ -32,10 +32,10 @@ void ResetReading(TextInputFile& input, std::int64_t position) {
   input.DataEnded = input.File.Descriptor < 0;
 }
 
-// Checks a piece of the data as UTF-8. Sixteen or eight bytes at a time while they are ASCII or
-// whole two-byte sequences (all of Greek): those cannot fail, and they leave the check as
-// it was, but for a sequence that goes on into the next eight. Anything else goes through
-// the full check a byte at a time.
+// Checks a piece of the data as UTF-8. Sixteen or eight bytes at a time while they are
+// ASCII or whole two-byte sequences (all of Greek): those cannot fail, and they leave the
+// check as it was, but for a sequence that goes on into the next bytes. Anything else goes
+// through the full check a byte at a time.
 void CheckPiece(Utf8Check& check, std::string_view piece) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
   const std::size_t size = piece.size();
@@ -51,7 +51,8 @@ void CheckPiece(Utf8Check& check, std::string_view piece) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + index));
         const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(chunk));
         // No shortcut for ASCII: where Greek and Latin lines take turns it is mostly a wrong
-        // guess of the processor's, which costs more than the whole rule. Signed compares see 80..BF as -128..-65 and C2..DF as -62..-33.
+        // guess of the processor's, which costs more than the whole rule. Signed compares
+        // see 80..BF as -128..-65 and C2..DF as -62..-33.
         const auto continuing = static_cast<std::uint32_t>(
             _mm_movemask_epi8(_mm_cmplt_epi8(chunk, _mm_set1_epi8(static_cast<char>(0xC0)))));
         const __m128i fromC2 = _mm_cmpgt_epi8(chunk, _mm_set1_epi8(static_cast<char>(0xC1)));
