@@ -170,20 +170,6 @@ bool ReadTargetFields(const DateText& text, TargetFields& fields) {
   return true;
 }
 
-// One or two of a year's last digits moved to the year nearest `base` that ends in them, as
-// the date texts do it: at a distance of exactly half the span a year above the base moves
-// down and one below it moves up.
-std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16_t base) {
-  const std::int32_t baseYear = base;                         // [0, 65535]
-  std::int32_t year = span * (baseYear / span) + lastDigits;  // [0, 65634]
-  if (year - baseYear >= span / 2) {
-    year -= span;
-  } else if (baseYear - year >= span / 2) {
-    year += span;
-  }
-  return year;  // [-100, 65634]
-}
-
 // The largest number a part of a date may hold, as ParseNumber reads it.
 constexpr std::uint64_t kLargestNumber = 2147483647;
 

@@ -12,9 +12,8 @@ namespace {
 
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// The digits of one or two of a year's last digits moved to the year nearest `base` that
-// ends in them. At a distance of exactly half the span a year above the base moves down and
-// one below it moves up; only one of the two corrections ever applies.
+}  // namespace
+
 std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16_t base) {
   const std::int32_t baseYear = base;                         // [0, 65535]
   std::int32_t year = span * (baseYear / span) + lastDigits;  // [0, 65634]
@@ -25,8 +24,6 @@ std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16
   }
   return year;  // [-100, 65634]
 }
-
-}  // namespace
 
 // Accepted input: any text. After blanks are collapsed, the date is what stands before the
 // first TAB, or before the first blank when there is no TAB. Within it every run of digits

@@ -25,6 +25,11 @@ using DateText = ShortString;
 // NormaliseDateText keeps as the year 5 instead of widening it).
 [[nodiscard]] ShortString PlainDateText(const CalendarDate& date, std::int16_t minimumYearDigits);
 
+// One or two of a year's last digits (`span` 10 or 100) moved to the year nearest `base`
+// that ends in them. At a distance of exactly half the span a year above the base moves
+// down and one below it moves up; only one of the two corrections ever applies.
+[[nodiscard]] std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16_t base);
+
 // The day (positions 1-2), month (4-5) and year (up to 9 characters from 7 on) of a
 // DateText, each kept in 16 bits.
 [[nodiscard]] CalendarDate DateOfDateText(const DateText& text);
