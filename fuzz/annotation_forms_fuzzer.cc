@@ -47,14 +47,8 @@ Lookup LookUp(Form form, AnnotationNotes& kept, const std::string& path, const A
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace krono;
   FuzzedDataProvider input(data, size);
-  CalendarDate target;
-  target.Year = input.ConsumeIntegral<std::uint16_t>();
-  target.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
-  target.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
-  CalendarDate reference;
-  reference.Year = input.ConsumeIntegral<std::uint16_t>();
-  reference.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
-  reference.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
+  const CalendarDate target = fuzz::ConsumeCalendarDate(input);
+  const CalendarDate reference = fuzz::ConsumeCalendarDate(input);
   const bool yearOmitted = input.ConsumeBool();
   const std::uint8_t columns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
   const OutputEncoding encoding = input.ConsumeBool() ? OutputEncoding::CodePage737 : OutputEncoding::Utf8;

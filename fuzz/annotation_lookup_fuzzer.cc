@@ -25,14 +25,8 @@ std::size_t ColumnsOf(const std::string& line) { return DecodeUtf8(line).size();
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace krono;
   FuzzedDataProvider input(data, size);
-  CalendarDate target;
-  target.Year = input.ConsumeIntegral<std::uint16_t>();
-  target.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
-  target.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
-  CalendarDate reference;
-  reference.Year = input.ConsumeIntegral<std::uint16_t>();
-  reference.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
-  reference.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
+  const CalendarDate target = fuzz::ConsumeCalendarDate(input);
+  const CalendarDate reference = fuzz::ConsumeCalendarDate(input);
   const bool yearOmitted = input.ConsumeBool();
   const std::uint8_t columns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
   const std::filesystem::path notes = fuzz::ScratchDirectory() / "notes";

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "calendar/calendar_date.h"
 #include "support/console_channel.h"
 
 namespace krono::fuzz {
@@ -20,6 +23,15 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The file's bytes; empty when it cannot be read.
 [[nodiscard]] std::string ReadWholeFile(const std::filesystem::path& path);
+
+// A date of any year with a month of 1 to 12 and a day of 1 to 31, taken year, month, day.
+[[nodiscard]] inline CalendarDate ConsumeCalendarDate(FuzzedDataProvider& input) {
+  CalendarDate date;
+  date.Year = input.ConsumeIntegral<std::uint16_t>();
+  date.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+  date.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, 31);
+  return date;
+}
 
 // Outputs that only capture: nothing reaches a descriptor.
 struct CapturedOutputs {
