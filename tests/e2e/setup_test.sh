@@ -107,6 +107,25 @@ expect_status 0
 from_root run_at "$MOMENT"
 expect_notes "$NOTE_LINE"$'\n'
 
+# --- The program's directory is its file's, however it was started: by a path relative to
+# another directory, or through a link that lies elsewhere. SETUP through the link rewrites
+# the program and leaves the link a link.
+mkdir -p "$WORK/elsewhere/inner"
+ln -s "$KRONO" "$WORK/elsewhere/krono"
+printf 'x Άλλη σημείωση\n' >"$WORK/elsewhere/beside.txt"
+for start in ../../krono ../krono; do
+  (cd "$WORK/elsewhere/inner" && run faketime -f "@$MOMENT" "$start")
+  expect_status 0
+  expect_notes "$NOTE_LINE"$'\n'
+done
+run "$WORK/elsewhere/krono" setup '$beside.txt'
+expect_status 0
+[ -L "$WORK/elsewhere/krono" ] || fail "SETUP through a link replaced the link"
+[ "$(stored_path "$KRONO")" = '$beside.txt' ] || fail "SETUP through a link stored $(stored_path "$KRONO") in the program"
+run faketime -f "@$MOMENT" "$WORK/elsewhere/krono"
+expect_notes "$NOTE_LINE"$'\n'
+rm -r "$WORK/elsewhere"
+
 # --- A path over 127 bytes is refused and the program stays as it was; 127 bytes fit.
 fresh_copy
 long_path="/$(printf 'p%.0s' $(seq 1 127))"
