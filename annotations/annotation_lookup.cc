@@ -175,9 +175,11 @@ constexpr std::uint64_t kLargestNumber = 2147483647;
 
 // The date in the word at `from` of `line`, up to its first blank or TAB: every run of
 // digits is a number and every other character a separator, the first three parts being
-// day, month and year. Where the word ends goes to `end`.
-NoteDate NoteDateOfWord(std::string_view line, std::size_t from, TextFileEncoding encoding,
-                        std::size_t& end) {
+// day, month and year. Where the word ends goes to `end`. The date is written field by field
+// into `date`: returned whole, it was put together in memory from pieces and read back as a
+// whole, which the processor cannot pass on from its stores and waits for.
+void NoteDateOfWord(std::string_view line, std::size_t from, TextFileEncoding encoding, std::size_t& end,
+                    NoteDate& date) {
   // The part being read, and the two before it, all kept in registers.
   std::uint64_t magnitude = 0;  // stays put once it is past 32 bits
   std::uint32_t digits = 0;
@@ -225,7 +227,6 @@ NoteDate NoteDateOfWord(std::string_view line, std::size_t from, TextFileEncodin
     yearMagnitude = magnitude;
     yearDigits = digits;
   }
-  NoteDate date;
   date.Valid = dayMagnitude <= kLargestNumber && monthMagnitude <= kLargestNumber &&
                yearMagnitude <= kLargestNumber;
   date.DayGiven = dayDigits > 0;
@@ -235,7 +236,6 @@ NoteDate NoteDateOfWord(std::string_view line, std::size_t from, TextFileEncodin
   date.Month = AsSigned16(static_cast<std::int32_t>(monthMagnitude & 0x7FFFFFFF));
   date.Year = AsSigned16(static_cast<std::int32_t>(yearMagnitude & 0x7FFFFFFF));
   date.YearDigits = static_cast<std::uint8_t>(std::min<std::uint32_t>(yearDigits, 255));
-  return date;
 }
 
 // The day, month and year that a note's date names for a target, each in 16 bits as its
@@ -280,24 +280,29 @@ LineParts PartsOfLine(std::string_view line, TextFileEncoding encoding) {
   LineParts parts;
   if (line.empty() || line.front() == ';') return parts;
   parts.IsNote = true;
-  const void* found = std::memchr(line.data(), '\t', line.size());
-  const std::ptrdiff_t tab = found == nullptr ? -1 : static_cast<const char*>(found) - line.data();
-  std::size_t from = 0;
+  // The word at the line's start, up to its first blank or TAB, is the date field when a TAB
+  // ends it, and when a blank does and no TAB follows: most lines are taken apart with no
+  // search for a TAB past their date.
   std::size_t wordEnd = 0;
-  if (tab >= 0) {
-    // The field before the TAB; of it only its first word counts.
-    while (from < static_cast<std::size_t>(tab) && line[from] == kBlankByte) ++from;
-    parts.Date = NoteDateOfWord(line, from, encoding, wordEnd);
-    parts.CommentStart = static_cast<std::size_t>(tab) + 1;
-  } else {
+  NoteDateOfWord(line, 0, encoding, wordEnd, parts.Date);
+  if (wordEnd < line.size() && line[wordEnd] == '\t') {
+    parts.CommentStart = wordEnd + 1;
+  } else if (const void* found = wordEnd < line.size()
+                                     ? std::memchr(line.data() + wordEnd, '\t', line.size() - wordEnd)
+                                     : nullptr;
+             found != nullptr) {
+    // The field before the first TAB; of it only its first word counts, after any blanks.
+    const auto tab = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+    std::size_t from = 0;
+    while (from < tab && line[from] == kBlankByte) ++from;
+    if (from > 0) NoteDateOfWord(line, from, encoding, wordEnd, parts.Date);
+    parts.CommentStart = tab + 1;
+  } else if (wordEnd < line.size()) {
     // Without a TAB the first blank separates: the word before it is the whole field.
-    parts.Date = NoteDateOfWord(line, 0, encoding, wordEnd);
-    if (wordEnd < line.size()) {
-      parts.CommentStart = wordEnd + 1;
-    } else {
-      parts.Date = NoteDate();  // neither TAB nor blank: no date field, all comment
-      parts.Date.Valid = true;
-    }
+    parts.CommentStart = wordEnd + 1;
+  } else {
+    parts.Date = NoteDate();  // neither TAB nor blank: no date field, all comment
+    parts.Date.Valid = true;
   }
   while (parts.CommentStart > 0 && parts.CommentStart < line.size() &&
          line[parts.CommentStart] == kBlankByte) {
@@ -738,40 +743,47 @@ bool OpenAndReadNotes(AnnotationNotes& notes, const std::string& path, std::uint
   return true;
 }
 
-// Fills the store with the comments of the loose notes and of as many whole groups from
-// `group` on as it holds (at least as much of `group` as it holds), reading the file once
-// in its order.
+// A bit for each kept note, in file order.
+using NoteBits = std::array<std::uint64_t, kMaxKeptNotes / 64>;
+
 // Gives the comments of a group their places in the store, after the `stored` bytes placed
-// already, as far as they fit; false when not all of them did.
-bool PlaceGroup(AnnotationNotes& notes, std::uint16_t group, std::uint32_t& stored) {
+// already, as far as they fit, and marks them in `placed`; false when not all of them did.
+bool PlaceGroup(AnnotationNotes& notes, std::uint16_t group, std::uint32_t& stored, NoteBits& placed) {
   for (std::uint32_t position = notes.GroupStarts[group]; position < notes.GroupStarts[group + 1u];
        ++position) {
     const std::uint16_t index = notes.ByGroup[position];
     const std::uint32_t size = notes.Notes[index].CommentBytes;
     if (stored + size > kCommentStoreBytes) return false;
     notes.CommentAt[index] = stored;
+    placed[index / 64] |= std::uint64_t{1} << (index % 64);
     stored += size;
   }
   return true;
 }
 
+// Fills the store with the comments of the loose notes and of as many whole groups from
+// `group` on as it holds (at least as much of `group` as it holds), reading the file once
+// in its order.
 void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outputs) {
   std::fill(notes.CommentAt.begin(), notes.CommentAt.end(), kNotAtHand);
+  NoteBits placed{};
   std::uint32_t stored = 0;
-  bool groupsWhole = PlaceGroup(notes, kLooseGroup, stored);
+  bool groupsWhole = PlaceGroup(notes, kLooseGroup, stored, placed);
   notes.FetchedFirst = group;
   notes.FetchedCount = 0;
   while (groupsWhole && notes.FetchedCount < kDayGroups) {
     const std::uint16_t next = GroupAfter(group, notes.FetchedCount);
     const std::uint32_t before = stored;
-    groupsWhole = PlaceGroup(notes, next, stored);
+    groupsWhole = PlaceGroup(notes, next, stored, placed);
     if (!groupsWhole) {
       // A group that does not fit whole is not at hand, but for the one asked for, as far
       // as it fits; the rest of it is read when it is shown.
       if (notes.FetchedCount > 0) {
         for (std::uint32_t position = notes.GroupStarts[next]; position < notes.GroupStarts[next + 1u];
              ++position) {
-          notes.CommentAt[notes.ByGroup[position]] = kNotAtHand;
+          const std::uint16_t index = notes.ByGroup[position];
+          notes.CommentAt[index] = kNotAtHand;
+          placed[index / 64] &= ~(std::uint64_t{1} << (index % 64));
         }
         stored = before;
       }
@@ -787,28 +799,33 @@ void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outp
   const auto windowSize = static_cast<std::int64_t>(input.Buffer.size());
   std::int64_t windowStart = 0;
   std::int64_t windowLength = 0;
-  for (std::size_t index = 0; index < notes.Notes.size(); ++index) {
-    const std::uint32_t at = notes.CommentAt[index];
-    const KeptNote& note = notes.Notes[index];
-    if (at == kNotAtHand || note.CommentBytes == 0) continue;
-    const std::int64_t start = note.CommentStart;
-    const std::int64_t size = note.CommentBytes;
-    if (start < windowStart || start + size > windowStart + windowLength) {
-      windowStart = start;
-      windowLength = 0;
-      while (windowLength < windowSize) {
-        const ReadOutcome got =
-            ReadFileAt(input.File, windowStart + windowLength, window + windowLength, windowSize - windowLength);
-        if (got.BytesRead < 0) ReportRuntimeFailure(outputs, got.ErrorNumber, "annotation file");
-        if (got.BytesRead == 0) break;
-        windowLength += got.BytesRead;
+  // The placed notes are met in file order by their bits: a test of each note instead would
+  // go the wrong way about every third time, as the groups of the notes take turns.
+  for (std::size_t word = 0; word * 64 < notes.Notes.size(); ++word) {
+    for (std::uint64_t bits = placed[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t index = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      const std::uint32_t at = notes.CommentAt[index];
+      const KeptNote& note = notes.Notes[index];
+      if (note.CommentBytes == 0) continue;
+      const std::int64_t start = note.CommentStart;
+      const std::int64_t size = note.CommentBytes;
+      if (start < windowStart || start + size > windowStart + windowLength) {
+        windowStart = start;
+        windowLength = 0;
+        while (windowLength < windowSize) {
+          const ReadOutcome got =
+              ReadFileAt(input.File, windowStart + windowLength, window + windowLength, windowSize - windowLength);
+          if (got.BytesRead < 0) ReportRuntimeFailure(outputs, got.ErrorNumber, "annotation file");
+          if (got.BytesRead == 0) break;
+          windowLength += got.BytesRead;
+        }
       }
+      char* target = notes.Comments.data() + at;
+      // A file cut short since it was read leaves blanks where its comment was.
+      const std::int64_t present = std::clamp<std::int64_t>(windowStart + windowLength - start, 0, size);
+      std::memcpy(target, window + (start - windowStart), static_cast<std::size_t>(present));
+      std::memset(target + present, kBlankByte, static_cast<std::size_t>(size - present));
     }
-    char* target = notes.Comments.data() + at;
-    // A file cut short since it was read leaves blanks where its comment was.
-    const std::int64_t present = std::clamp<std::int64_t>(windowStart + windowLength - start, 0, size);
-    std::memcpy(target, window + (start - windowStart), static_cast<std::size_t>(present));
-    std::memset(target + present, kBlankByte, static_cast<std::size_t>(size - present));
   }
   // The reader's buffer served as the window; what it held is gone.
   ContinueTextInputAt(input, 0);
