@@ -949,12 +949,17 @@ void ShowAnnotations(const std::string& annotationPath, bool& annotationFileInUs
 DateText DateTextOf(const CalendarDate& date) {
   DateText text;
   text.reserve(12);
+  AssignDateText(text, date);
+  return text;
+}
+
+void AssignDateText(DateText& text, const CalendarDate& date) {
+  text.clear();
   AppendNumber(text, AsSigned16(std::int32_t{date.Day}), 2);
   text.push_back(U'/');
   AppendNumber(text, AsSigned16(std::int32_t{date.Month}), 2);
   text.push_back(U'/');
   AppendNumber(text, AsSigned16(std::int32_t{date.Year}), 5);
-  return text;
 }
 
 }  // namespace krono

@@ -135,4 +135,7 @@ void ShowAnnotationsLineByLine(const std::string& annotationPath, bool& annotati
 // around itself. Made without the round through text.
 [[nodiscard]] DateText DateTextOf(const CalendarDate& date);
 
+// Makes the same text in `text`, in the room it has: a run makes two for every date.
+void AssignDateText(DateText& text, const CalendarDate& date);
+
 }  // namespace krono

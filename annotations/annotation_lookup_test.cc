@@ -394,6 +394,7 @@ TEST_F(AnnotationFiles, KeptNotesTryTheFileAgainAfterItFailedToOpen) {
 
 TEST(DateTextOf, IsTheTextTheRunWouldNormaliseForTargetAndReference) {
   const CalendarDate other{2024, 5, 12};
+  DateText reused = U"a text longer than any date text";
   for (std::uint32_t year = 0; year <= 65535; year += year < 300 ? 1 : 97) {
     for (const int month : {1, 2, 10, 12}) {
       for (const int day : {1, 9, 10, 29, 31}) {
@@ -403,6 +404,8 @@ TEST(DateTextOf, IsTheTextTheRunWouldNormaliseForTargetAndReference) {
         const DateText text = DateTextOf(date);
         ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 1), date));
         ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 3), other));
+        AssignDateText(reused, date);
+        ASSERT_EQ(reused, text);
       }
     }
   }

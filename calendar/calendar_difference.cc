@@ -66,15 +66,19 @@ bool IsLeapYear(std::uint16_t year) {
 }
 
 ShortString FormatDifference(std::int32_t years, std::int16_t months, std::int16_t days) {
-  // Magnitudes, never with a sign; widened first, since that of INT32_MIN has no int32 form.
   ShortString text;
   text.reserve(12);
+  AppendDifference(text, years, months, days);
+  return text;
+}
+
+void AppendDifference(ShortString& text, std::int32_t years, std::int16_t months, std::int16_t days) {
+  // Magnitudes, never with a sign; widened first, since that of INT32_MIN has no int32 form.
   AppendNumber(text, years < 0 ? -std::int64_t{years} : std::int64_t{years}, 6);
   text.push_back(U'.');
   AppendNumber(text, months < 0 ? -std::int64_t{months} : std::int64_t{months}, 2);
   text.push_back(U'.');
   AppendNumber(text, days < 0 ? -std::int64_t{days} : std::int64_t{days}, 2);
-  return text;
 }
 
 }  // namespace krono

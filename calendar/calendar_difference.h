@@ -25,4 +25,7 @@ void CalendarDifference(std::uint16_t year1, std::uint16_t month1, std::uint16_t
 [[nodiscard]] ShortString FormatDifference(std::int32_t years, std::int16_t months,
                                            std::int16_t days);
 
+// Appends what FormatDifference makes to `text`.
+void AppendDifference(ShortString& text, std::int32_t years, std::int16_t months, std::int16_t days);
+
 }  // namespace krono

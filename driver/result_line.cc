@@ -16,11 +16,11 @@ constexpr std::int16_t kDatePartWidth = 33;
 
 }  // namespace
 
-const std::array<const char32_t*, 7> kDayNames = {U"Κυριακή", U"Δευτέρα",   U"Τρίτη",  U"Τετάρτη",
+const std::array<std::u32string_view, 7> kDayNames = {U"Κυριακή", U"Δευτέρα",   U"Τρίτη",  U"Τετάρτη",
                                                   U"Πέμπτη",  U"Παρασκευή", U"Σάββατο"};
 
 // May is written with a diaeresis and no accent, as the program always showed it.
-const std::array<const char32_t*, 13> kMonthNames = {
+const std::array<std::u32string_view, 13> kMonthNames = {
     U"",        U"Ιανουαρίου", U"Φεβρουαρίου", U"Μαρτίου",   U"Απριλίου",  U"Μαϊου",     U"Ιουνίου",
     U"Ιουλίου", U"Αυγούστου",  U"Σεπτεμβρίου", U"Οκτωβρίου", U"Νοεμβρίου", U"Δεκεμβρίου"};
 
@@ -66,7 +66,7 @@ ShortString ComposeResultLine(const CalendarDate& target, const CalendarDate& re
   AppendNumber(line, weekNumber, 2);
   line += U"] ";
   AppendNumber(line, daysFromReference, 8);
-  line += FormatDifference(years, months, days);
+  AppendDifference(line, years, months, days);
   if (line.size() > static_cast<std::size_t>(kMaxTextLength)) line.resize(static_cast<std::size_t>(kMaxTextLength));
   return line;
 }

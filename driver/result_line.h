@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "calendar/calendar_date.h"
 #include "support/value_conversions.h"
@@ -9,8 +10,8 @@
 namespace krono {
 
 // Greek weekday names, 0 = Sunday; and month names in the genitive, index 1 = January.
-extern const std::array<const char32_t*, 7> kDayNames;
-extern const std::array<const char32_t*, 13> kMonthNames;
+extern const std::array<std::u32string_view, 7> kDayNames;
+extern const std::array<std::u32string_view, 13> kMonthNames;
 
 // One line for a target date: weekday and date filled to 33 characters, the time text,
 // day of the year and days left, week number, days from the reference (8 columns) and the

@@ -40,8 +40,8 @@ void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& ou
   // The texts of the snapped target and of the reference, the year written whole in both: a
   // reference year below 100 stays the year it is instead of being widened around the
   // target's year.
-  state.TargetDateText = DateTextOf(state.TargetDate);
-  state.ReferenceDateText = DateTextOf(state.ReferenceDate);
+  AssignDateText(state.TargetDateText, state.TargetDate);
+  AssignDateText(state.ReferenceDateText, state.ReferenceDate);
   const AnnotationQuery query{state.TargetDateText, state.ReferenceDateText, state.TargetDate,
                               state.YearOmitted};
   ShowAnnotations(state.Notes, state.AnnotationPath, state.AnnotationFileInUse, query, outputs);

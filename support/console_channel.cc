@@ -60,7 +60,11 @@ std::uint8_t ScreenColumnsOf(const char* columnsVariable, std::int32_t terminalW
 }
 
 void WriteOutputLine(RunOutputs& outputs, const ShortString& text) {
-  WriteEncodedOutputLine(outputs, EncodeText(text, outputs.Terminal.Encoding));
+  // Encoded straight into the bytes held back: a year overview writes hundreds of lines.
+  std::string& lines = EncodedOutputLines(outputs);
+  AppendEncodedText(lines, text, outputs.Terminal.Encoding);
+  lines.push_back('\n');
+  EndEncodedOutputLines(outputs);
 }
 
 void FlushOutput(RunOutputs& outputs) {

@@ -104,10 +104,17 @@ OutputEncoding EncodingOfCharacterSet(std::string_view characterSetName) {
 }
 
 std::string EncodeText(const ShortString& text, OutputEncoding encoding) {
+  std::string bytes;
+  AppendEncodedText(bytes, text, encoding);
+  return bytes;
+}
+
+void AppendEncodedText(std::string& bytes, const ShortString& text, OutputEncoding encoding) {
   // At most four bytes a character, written in place and cut to their length once: every
   // line of the output passes through here.
-  std::string bytes(text.size() * 4, '\0');
-  char* out = bytes.data();
+  const std::size_t start = bytes.size();
+  bytes.resize(start + text.size() * 4);
+  char* out = bytes.data() + start;
   for (const char32_t c : text) {
     if (c < 0x80) {
       *out++ = static_cast<char>(c);  // the same in both encodings
@@ -142,7 +149,6 @@ std::string EncodeText(const ShortString& text, OutputEncoding encoding) {
     }
   }
   bytes.resize(static_cast<std::size_t>(out - bytes.data()));
-  return bytes;
 }
 
 std::u32string DecodeUtf8(std::string_view bytes) {

@@ -30,6 +30,9 @@ inline constexpr char32_t kFirstEscapedByte = 0xDC80;
 // written as "?"; an escaped byte is written back as that byte in both encodings.
 [[nodiscard]] std::string EncodeText(const ShortString& text, OutputEncoding encoding);
 
+// Appends what EncodeText makes to `bytes`, with no text of its own in between.
+void AppendEncodedText(std::string& bytes, const ShortString& text, OutputEncoding encoding);
+
 // The characters of UTF-8 bytes; each byte of an invalid sequence becomes an escaped byte.
 // The result is not cut to 255 characters.
 [[nodiscard]] std::u32string DecodeUtf8(std::string_view bytes);

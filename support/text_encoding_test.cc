@@ -70,6 +70,10 @@ TEST(EncodeText, WritesEachCharacterInTheChosenEncoding) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(EncodeText(c.text, OutputEncoding::Utf8), c.utf8);
     EXPECT_EQ(EncodeText(c.text, OutputEncoding::CodePage737), c.codePage737);
+    std::string held = "held\n";
+    AppendEncodedText(held, c.text, OutputEncoding::Utf8);
+    AppendEncodedText(held, c.text, OutputEncoding::CodePage737);
+    EXPECT_EQ(held, "held\n" + c.utf8 + c.codePage737);
   }
 }
 

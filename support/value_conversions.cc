@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 namespace krono {
 namespace {
@@ -88,16 +89,26 @@ void AppendNumber(ShortString& text, std::int64_t value, std::int16_t width) {
   // The magnitude in 64 unsigned bits: that of INT64_MIN has no signed form.
   const bool negative = value < 0;
   std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char32_t digits[24];
-  std::size_t count = 0;
+  // Made from the end of a buffer, with the blanks of the usual widths before it, and
+  // appended in one piece: a result line holds nine numbers.
+  char32_t digits[40];
+  char32_t* first = std::end(digits);
   do {
-    digits[count++] = static_cast<char32_t>(U'0' + magnitude % 10);
+    *--first = static_cast<char32_t>(U'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  if (negative) digits[count++] = U'-';
+  if (negative) *--first = U'-';
+  const auto count = std::end(digits) - first;  // at most 20
   const std::int16_t target = std::min(width, kMaxTextLength);
-  if (static_cast<std::int64_t>(count) < target) text.append(static_cast<std::size_t>(target) - count, kBlank);
-  while (count > 0) text.push_back(digits[--count]);
+  if (count < target) {
+    const std::ptrdiff_t blanks = target - count;
+    if (blanks <= first - std::begin(digits)) {
+      first = std::fill_n(first - blanks, blanks, kBlank) - blanks;
+    } else {
+      text.append(static_cast<std::size_t>(blanks), kBlank);
+    }
+  }
+  text.append(first, static_cast<std::size_t>(std::end(digits) - first));
 }
 
 ShortString CopyText(const ShortString& text, std::int16_t index, std::int16_t count) {
