@@ -296,6 +296,10 @@ const char* const kOddLines[] = {
     "12.5.2024.1.2.3.4\tseparator past sixteen bytes", "1234567890123456789 digits past sixteen",
     "12.5.2024,without,any,separator,for,a,while", "05.12\tleading zero", "12\t5 the day alone",
     "3.5.2024\tone digit", "12.5.2024.1.2.3\tseparator at byte sixteen", "12.5.2024.1.2.3.\tat seventeen",
+    // Parts of eight digits and of nine, in words that end within sixteen bytes.
+    "00000012.5 day of eight", "000000012.5 day of nine", "12.00000005.2024 month of eight",
+    "12.000000005.2024 month of nine", "12.5.00002024 year of eight", "12.5.000002024 year of nine",
+    "12.5-2024/1:2\tother separators", "12..2024 no month",
 };
 
 std::string OddNotes() {
