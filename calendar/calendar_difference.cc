@@ -61,8 +61,8 @@ std::uint16_t DaysInMonth(std::uint16_t month, std::uint16_t year) {
 }
 
 bool IsLeapYear(std::uint16_t year) {
-  // In a common year 29 February counts on to 1 March.
-  return DateOfDayNumber(DayNumberOf(year, 2, 29)).Day == 29;
+  // The rule the day numbers follow, where in a common year 29 February counts on to 1 March.
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
 ShortString FormatDifference(std::int32_t years, std::int16_t months, std::int16_t days) {

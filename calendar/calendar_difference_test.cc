@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calendar/calendar_date.h"
+#include "calendar/day_number.h"
 
 namespace krono {
 namespace {
@@ -73,7 +74,9 @@ TEST(CalendarDifference, GivesNothingBetweenTwoFormsOfOneDay) {
 TEST(IsLeapYear, FollowsTheGregorianRuleForEveryYear) {
   for (std::int32_t year = 0; year <= 65535; ++year) {
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    if (IsLeapYear(static_cast<std::uint16_t>(year)) != leap) {
+    const auto shortYear = static_cast<std::uint16_t>(year);
+    // The day numbers agree: 29 February of a common year counts on to 1 March.
+    if (IsLeapYear(shortYear) != leap || (DateOfDayNumber(DayNumberOf(shortYear, 2, 29)).Day == 29) != leap) {
       FAIL() << year << " should " << (leap ? "" : "not ") << "be a leap year";
     }
   }
