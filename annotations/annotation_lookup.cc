@@ -640,6 +640,44 @@ bool GroupAtHand(const AnnotationNotes& notes, std::uint16_t group) {
   return true;
 }
 
+// Whether a comment of `size` bytes fits in the store at `stored`, an even place, which then
+// has a pair number other than kNotAtHand.
+bool FitsInStore(std::uint32_t stored, std::uint32_t size) {
+  return stored + size <= kCommentStoreBytes && stored / 2 < kNotAtHand;
+}
+
+std::uint16_t PairsOf(std::uint32_t stored) { return static_cast<std::uint16_t>(stored / 2); }
+
+// Turns the groups of the notes, in file order in ByGroup, into the indexes of the notes
+// group after group, each group in file order, in the same room: a second list as long
+// would cost as many pages of memory again.
+void FileByGroup(AnnotationNotes& notes) {
+  std::vector<std::uint16_t>& order = notes.ByGroup;
+  std::array<std::uint32_t, kDayGroups + 2> next{};
+  for (const std::uint16_t group : order) ++next[group + 1u];
+  for (std::size_t group = 1; group < next.size(); ++group) next[group] += next[group - 1];
+  notes.GroupStarts = next;
+  // Each note's group becomes its place among the filed notes...
+  for (std::uint16_t& entry : order) entry = static_cast<std::uint16_t>(next[entry]++);
+  // ...and the places are turned round, cycle by cycle: the entry at a place becomes the note
+  // that goes there. An entry turned is marked in its top bit, which no index reaches.
+  constexpr std::uint16_t kTurned = 0x8000;
+  static_assert(kMaxKeptNotes <= kTurned);
+  for (std::size_t first = 0; first < order.size(); ++first) {
+    if ((order[first] & kTurned) != 0) continue;
+    auto from = static_cast<std::uint16_t>(first);
+    std::uint16_t place = order[first];
+    while (place != first) {
+      const std::uint16_t onward = order[place];
+      order[place] = static_cast<std::uint16_t>(from | kTurned);
+      from = place;
+      place = onward;
+    }
+    order[first] = static_cast<std::uint16_t>(from | kTurned);
+  }
+  for (std::uint16_t& entry : order) entry = static_cast<std::uint16_t>(entry & ~kTurned);
+}
+
 // Takes the file apart line by line in the encoding the input reads it in. The comments of
 // the loose notes, and of the groups from `firstGroup` on that the store is likely to hold
 // (judged by the size of the file), are kept at hand as the lines go by. False when the
@@ -651,8 +689,7 @@ bool ReadNotes(AnnotationNotes& notes, std::uint16_t firstGroup, std::int64_t fi
   const std::int64_t bytesPerGroup = std::max<std::int64_t>(1, fileSize / kDayGroups);
   const auto window = static_cast<std::uint16_t>(std::clamp<std::int64_t>(
       static_cast<std::int64_t>(kCommentStoreBytes) * 3 / 4 / bytesPerGroup, 1, kDayGroups));
-  std::vector<std::uint16_t> groups;  // of Notes, in file order
-  groups.reserve(notes.Notes.capacity());
+  notes.ByGroup.reserve(notes.Notes.capacity());
   notes.CommentAt.reserve(notes.Notes.capacity());
   notes.Comments.reserve(kCommentStoreBytes);
   bool storeFull = false;
@@ -664,7 +701,7 @@ bool ReadNotes(AnnotationNotes& notes, std::uint16_t firstGroup, std::int64_t fi
     std::uint16_t group = kLooseGroup;
     if (!parts.IsNote || !parts.Date.Valid || !GroupOf(parts.Date, group)) continue;
     const std::int64_t commentStart = lineStart + static_cast<std::int64_t>(parts.CommentStart);
-    if (notes.Notes.size() == kMaxKeptNotes || commentStart + 1024 > std::int64_t{kNotAtHand}) {
+    if (notes.Notes.size() == kMaxKeptNotes || commentStart + 1024 > std::int64_t{UINT32_MAX}) {
       notes.TailStart = lineStart;  // this note and all after it are read again by each lookup
       break;
     }
@@ -678,18 +715,20 @@ bool ReadNotes(AnnotationNotes& notes, std::uint16_t firstGroup, std::int64_t fi
       notes.LooseDays.push_back(parts.Date.DayGiven ? parts.Date.Day : std::int16_t{0});
       notes.LooseMonths.push_back(parts.Date.MonthGiven ? parts.Date.Month : std::int16_t{0});
     }
-    std::uint32_t at = kNotAtHand;
+    std::uint16_t at = kNotAtHand;
     if ((group == kLooseGroup || GroupsAfter(firstGroup, group) < window) && !storeFull) {
-      if (notes.Comments.size() + note.CommentBytes <= kCommentStoreBytes) {
-        at = static_cast<std::uint32_t>(notes.Comments.size());
+      const auto stored = static_cast<std::uint32_t>(notes.Comments.size());
+      if (FitsInStore(stored, note.CommentBytes)) {
+        at = PairsOf(stored);
         notes.Comments.append(comment.substr(0, note.CommentBytes));
+        if (notes.Comments.size() % 2 != 0) notes.Comments.push_back(kBlankByte);
       } else {
         storeFull = true;
       }
     }
     notes.Notes.push_back(note);
     notes.CommentAt.push_back(at);
-    groups.push_back(group);
+    notes.ByGroup.push_back(group);
   }
   if (!input.EncodingSettled) {
     ReadRestOfData(input, outputs);
@@ -697,15 +736,7 @@ bool ReadNotes(AnnotationNotes& notes, std::uint16_t firstGroup, std::int64_t fi
     input.EncodingSettled = true;
   }
 
-  // File the notes by group, each group in file order.
-  std::array<std::uint32_t, kDayGroups + 2> next{};
-  for (const std::uint16_t group : groups) ++next[group + 1u];
-  for (std::size_t group = 1; group < next.size(); ++group) next[group] += next[group - 1];
-  notes.GroupStarts = next;
-  notes.ByGroup.resize(notes.Notes.size());
-  for (std::size_t index = 0; index < groups.size(); ++index) {
-    notes.ByGroup[next[groups[index]]++] = static_cast<std::uint16_t>(index);
-  }
+  FileByGroup(notes);
 
   // At hand: the loose notes, if all of them fitted, and the whole groups from firstGroup on.
   notes.FetchedFirst = firstGroup;
@@ -753,10 +784,10 @@ bool PlaceGroup(AnnotationNotes& notes, std::uint16_t group, std::uint32_t& stor
        ++position) {
     const std::uint16_t index = notes.ByGroup[position];
     const std::uint32_t size = notes.Notes[index].CommentBytes;
-    if (stored + size > kCommentStoreBytes) return false;
-    notes.CommentAt[index] = stored;
+    if (!FitsInStore(stored, size)) return false;
+    notes.CommentAt[index] = PairsOf(stored);
     placed[index / 64] |= std::uint64_t{1} << (index % 64);
-    stored += size;
+    stored += size + size % 2;
   }
   return true;
 }
@@ -804,7 +835,7 @@ void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outp
   for (std::size_t word = 0; word * 64 < notes.Notes.size(); ++word) {
     for (std::uint64_t bits = placed[word]; bits != 0; bits &= bits - 1) {
       const std::size_t index = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      const std::uint32_t at = notes.CommentAt[index];
+      const std::size_t at = std::size_t{notes.CommentAt[index]} * 2;
       const KeptNote& note = notes.Notes[index];
       if (note.CommentBytes == 0) continue;
       const std::int64_t start = note.CommentStart;
@@ -835,8 +866,8 @@ void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outp
 std::string_view CommentOf(AnnotationNotes& notes, std::uint16_t index, std::string& scratch,
                            RunOutputs& outputs) {
   const KeptNote& note = notes.Notes[index];
-  const std::uint32_t at = notes.CommentAt[index];
-  if (at != kNotAtHand) return std::string_view(notes.Comments).substr(at, note.CommentBytes);
+  const std::uint16_t at = notes.CommentAt[index];
+  if (at != kNotAtHand) return std::string_view(notes.Comments).substr(std::size_t{at} * 2, note.CommentBytes);
   scratch.assign(note.CommentBytes, kBlankByte);
   std::int64_t got = 0;
   while (got < note.CommentBytes) {

@@ -47,11 +47,11 @@ struct KeptNote {
 };
 static_assert(sizeof(KeptNote) == 8);
 
-// Sixteen bytes a note while the file is filed, with the comments at hand on top: together
-// with the program itself, this keeps a run below 2 MiB whatever the file's size.
+// Twelve bytes a note, with the comments at hand on top: together with the program itself,
+// this keeps a run below 2 MiB whatever the file's size.
 inline constexpr std::size_t kMaxKeptNotes = 12288;
 inline constexpr std::size_t kCommentStoreBytes = 128 * 1024;
-inline constexpr std::uint32_t kNotAtHand = 0xFFFFFFFF;
+inline constexpr std::uint16_t kNotAtHand = 0xFFFF;
 inline constexpr std::uint16_t kDayGroups = 12 * 31;  // one for each day and month of a year
 
 // The start of a note line as it is made for one lookup: marker and distance, which are the
@@ -83,7 +83,8 @@ struct AnnotationNotes {
   // Every note with both its day and month given sits in the group of that day (1 to 372);
   // group 0 holds the notes that leave out their day or month. Within a group, file order.
   std::vector<KeptNote> Notes;              // file order
-  std::vector<std::uint16_t> ByGroup;       // indexes of Notes, group after group
+  std::vector<std::uint16_t> ByGroup;       // indexes of Notes, group after group (their groups
+                                            // in file order while the file is read)
   std::array<std::uint32_t, kDayGroups + 2> GroupStarts{};  // where each group begins in ByGroup
   std::vector<std::int16_t> LooseDays;      // of group 0, in its order; 0 = not given
   std::vector<std::int16_t> LooseMonths;
@@ -92,7 +93,9 @@ struct AnnotationNotes {
   // The comments at hand: those of group 0, and of FetchedCount groups from FetchedFirst
   // on (after group 372 comes group 1 again).
   std::string Comments;
-  std::vector<std::uint32_t> CommentAt;  // of each of Notes: its place in Comments, or kNotAtHand
+  // Of each of Notes: its place in Comments in pairs of bytes (a comment begins at an even
+  // place), or kNotAtHand.
+  std::vector<std::uint16_t> CommentAt;
   std::uint16_t FetchedFirst = 1;
   std::uint16_t FetchedCount = 0;
 
