@@ -1,11 +1,39 @@
 #include "platform/clock.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
 #include <ctime>
 
 namespace krono {
+namespace {
 
-ClockReading ReadLocalClock() {
-  const std::time_t now = std::time(nullptr);
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+  return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+std::int64_t BigEndian64(const unsigned char* bytes) {
+  return static_cast<std::int64_t>(std::uint64_t{BigEndian32(bytes)} << 32 | BigEndian32(bytes + 4));
+}
+
+// The civil date of a count of days from 1 January 1970, in the Gregorian calendar.
+void CivilDate(std::int64_t days, std::int64_t& year, std::int64_t& month, std::int64_t& day) {
+  days += 719468;  // from 1 March of the year 0
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t dayOfEra = days - era * 146097;                                    // [0, 146096]
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // [0, 399]
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // [0, 365]
+  const std::int64_t shifted = (5 * dayOfYear + 2) / 153;                               // [0, 11], 0 = March
+  day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+  month = shifted < 10 ? shifted + 3 : shifted - 9;
+  year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+ClockReading ReadingThroughTheLibrary(std::time_t now) {
   std::tm local{};
   if (::localtime_r(&now, &local) == nullptr) return ClockReading{};
   ClockReading reading;
@@ -15,6 +43,101 @@ ClockReading ReadLocalClock() {
   reading.Hour = static_cast<std::uint16_t>(local.tm_hour);
   reading.Minute = static_cast<std::uint16_t>(local.tm_min);
   return reading;
+}
+
+}  // namespace
+
+bool ClockFromZoneData(std::string_view data, std::int64_t instant, ClockReading& reading) {
+  // The header, then the data of 32-bit times, which is passed over, then the header and
+  // data of 64-bit times (versions 2 on).
+  constexpr std::size_t kHeaderBytes = 44;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  const auto counts = [&](std::size_t at, std::array<std::uint64_t, 6>& count) {
+    if (data.size() < at + kHeaderBytes || data.compare(at, 4, "TZif") != 0) return false;
+    for (std::size_t k = 0; k < 6; ++k) count[k] = BigEndian32(bytes + at + 20 + 4 * k);
+    return true;
+  };
+  std::array<std::uint64_t, 6> count{};  // UT/local flags, standard/wall flags, leap seconds,
+                                         // transitions, types, designation bytes
+  if (!counts(0, count) || bytes[4] < '2') return false;
+  const std::size_t second = kHeaderBytes + count[3] * 5 + count[4] * 6 + count[5] + count[2] * 8 + count[1] + count[0];
+  if (!counts(second, count)) return false;
+  const std::uint64_t transitions = count[3];
+  const std::uint64_t types = count[4];
+  const std::size_t times = second + kHeaderBytes;
+  const std::size_t indexes = times + transitions * 8;
+  const std::size_t typeData = indexes + transitions;
+  // Leap seconds change the time of day itself: those files are left to the library.
+  if (count[2] != 0 || types == 0 || typeData + types * 6 > data.size()) return false;
+
+  // The rule the file ends with, between line ends, holds from its last change on. Without
+  // a "," it names one offset, which is the last change's.
+  const std::size_t rule = typeData + types * 6 + count[5] + count[1] + count[0];
+  if (rule >= data.size() || data[rule] != '\n') return false;
+  const std::size_t ruleEnd = data.find('\n', rule + 1);
+  if (ruleEnd == std::string_view::npos) return false;
+  const bool oneOffsetAtTheEnd = data.substr(rule, ruleEnd - rule).find(',') == std::string_view::npos;
+
+  std::uint64_t type = 0;
+  if (transitions == 0) {
+    if (types != 1 || !oneOffsetAtTheEnd) return false;
+  } else if (instant >= BigEndian64(bytes + times + (transitions - 1) * 8)) {
+    if (!oneOffsetAtTheEnd) return false;  // summer time by the rule: the library's to work out
+    type = bytes[indexes + transitions - 1];
+  } else {
+    // Before the first change the library decides too.
+    if (instant < BigEndian64(bytes + times)) return false;
+    std::uint64_t low = 0;  // the last change at or before the instant lies in [low, high)
+    std::uint64_t high = transitions - 1;
+    while (high - low > 1) {
+      const std::uint64_t middle = low + (high - low) / 2;
+      if (BigEndian64(bytes + times + middle * 8) <= instant) {
+        low = middle;
+      } else {
+        high = middle;
+      }
+    }
+    type = bytes[indexes + low];
+  }
+  if (type >= types) return false;
+  const auto offset = static_cast<std::int32_t>(BigEndian32(bytes + typeData + type * 6));
+  const std::int64_t local = instant + offset;
+  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
+  const std::int64_t seconds = local - days * kSecondsPerDay;  // [0, 86399]
+  std::int64_t year = 0;
+  std::int64_t month = 0;
+  std::int64_t day = 0;
+  CivilDate(days, year, month, day);
+  if (year < 0 || year > 65535) return false;
+  reading.Year = static_cast<std::uint16_t>(year);
+  reading.Month = static_cast<std::uint16_t>(month);
+  reading.Day = static_cast<std::uint16_t>(day);
+  reading.Hour = static_cast<std::uint16_t>(seconds / 3600);
+  reading.Minute = static_cast<std::uint16_t>(seconds % 3600 / 60);
+  return true;
+}
+
+ClockReading ReadLocalClock() {
+  const std::time_t now = std::time(nullptr);
+  // Without TZ the local time is that of the system's zone file. The library's first local
+  // time costs a good part of a start (its zone code and data, a stream of its own); the
+  // file read and looked up here gives the same answer for every instant its changes of
+  // offset span, and leaves the rest to the library.
+  if (std::getenv("TZ") == nullptr) {
+    std::array<char, 8192> data;  // zone files take a few KiB
+    const int descriptor = ::open("/etc/localtime", O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+      std::size_t length = 0;
+      ssize_t got = 0;
+      while (length < data.size() && (got = ::read(descriptor, data.data() + length, data.size() - length)) > 0) {
+        length += static_cast<std::size_t>(got);
+      }
+      ::close(descriptor);
+      ClockReading reading;
+      if (got == 0 && ClockFromZoneData(std::string_view(data.data(), length), now, reading)) return reading;
+    }
+  }
+  return ReadingThroughTheLibrary(now);
 }
 
 }  // namespace krono

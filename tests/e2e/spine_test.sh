@@ -11,6 +11,24 @@ expect_status 0
 expect_file "$WORK/out" "$expected"$'\n'
 expect_file "$WORK/err" ""
 
+# Without TZ the system's zone gives the local time, as with TZ naming the same zone, over a
+# year of moments (both sides of summer time, and past the zone file's last change): in the
+# machine's own zone, and where a private mount can put Athens in its place, there too.
+cat >"$WORK/zones.sh" <<'END'
+for moment in "2024-01-15 00:30:00" "2024-03-31 00:59:00" "2024-03-31 01:00:00" "2024-07-01 23:59:00" \
+  "2024-10-27 00:59:00" "2024-10-27 01:00:00" "2024-12-31 22:30:00" "2039-06-01 12:00:00"; do
+  named="$(env TZ=:/etc/localtime faketime -f "@$moment" "$1" </dev/null)"
+  unnamed="$(env -u TZ faketime -f "@$moment" "$1" </dev/null)"
+  [ "$unnamed" = "$named" ] || { echo "at $moment without TZ: $unnamed, with the zone named: $named"; exit 1; }
+done
+END
+bash "$WORK/zones.sh" "$KRONO" || fail "the machine's zone without TZ"
+athens=/usr/share/zoneinfo/Europe/Athens
+if [ -f "$athens" ] && unshare -m true 2>/dev/null; then
+  unshare -m bash -c "mount --bind $athens /etc/localtime && bash '$WORK/zones.sh' '$KRONO'" ||
+    fail "Athens without TZ"
+fi
+
 # A code page 737 locale gets the same line as code page 737 bytes.
 mkdir -p "$WORK/locale"
 localedef -f CP737 -i el_GR "$WORK/locale/el_GR.CP737" 2>/dev/null || [ -d "$WORK/locale/el_GR.CP737" ] ||
