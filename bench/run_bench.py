@@ -32,14 +32,20 @@ MEMORY_LIMIT_KIB = 2048
 
 def hyperfine(commands, runs, warmup, out_json):
     """Medians (seconds) and user/system times of the commands, in one hyperfine run."""
+    # Failed runs are timed too and told apart afterwards, so that a failure names its command.
     done = subprocess.run(
-        ["hyperfine", "-N", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
+        ["hyperfine", "-N", "-i", "--style", "none", "--warmup", str(warmup), "--runs", str(runs),
          "--export-json", out_json] + [" ".join(c) for c in commands],
         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=False)
     if done.returncode != 0:
         sys.exit("hyperfine failed: " + done.stderr.strip()[-2000:])
     with open(out_json) as f:
-        return [r for r in json.load(f)["results"]]
+        results = json.load(f)["results"]
+    for result in results:
+        failed = sorted({code for code in result.get("exit_codes", []) if code != 0})
+        if failed:
+            sys.exit(f"{result['command'][:200]} exited with status {failed} in some runs")
+    return results
 
 
 def middle_half(values):
