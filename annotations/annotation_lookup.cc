@@ -648,6 +648,11 @@ bool FitsInStore(std::uint32_t stored, std::uint32_t size) {
 
 std::uint16_t PairsOf(std::uint32_t stored) { return static_cast<std::uint16_t>(stored / 2); }
 
+// The place in the store of a comment at `pairs`, and the room a comment of `size` bytes
+// takes there, so that the next begins at an even place.
+std::size_t PlaceOf(std::uint16_t pairs) { return std::size_t{pairs} * 2; }
+std::uint32_t RoomOf(std::uint32_t size) { return size + size % 2; }
+
 // Turns the groups of the notes, in file order in ByGroup, into the indexes of the notes
 // group after group, each group in file order, in the same room: a second list as long
 // would cost as many pages of memory again.
@@ -721,7 +726,7 @@ bool ReadNotes(AnnotationNotes& notes, std::uint16_t firstGroup, std::int64_t fi
       if (FitsInStore(stored, note.CommentBytes)) {
         at = PairsOf(stored);
         notes.Comments.append(comment.substr(0, note.CommentBytes));
-        if (notes.Comments.size() % 2 != 0) notes.Comments.push_back(kBlankByte);
+        notes.Comments.resize(stored + RoomOf(note.CommentBytes), kBlankByte);
       } else {
         storeFull = true;
       }
@@ -787,7 +792,7 @@ bool PlaceGroup(AnnotationNotes& notes, std::uint16_t group, std::uint32_t& stor
     if (!FitsInStore(stored, size)) return false;
     notes.CommentAt[index] = PairsOf(stored);
     placed[index / 64] |= std::uint64_t{1} << (index % 64);
-    stored += size + size % 2;
+    stored += RoomOf(size);
   }
   return true;
 }
@@ -835,7 +840,7 @@ void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outp
   for (std::size_t word = 0; word * 64 < notes.Notes.size(); ++word) {
     for (std::uint64_t bits = placed[word]; bits != 0; bits &= bits - 1) {
       const std::size_t index = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      const std::size_t at = std::size_t{notes.CommentAt[index]} * 2;
+      const std::size_t at = PlaceOf(notes.CommentAt[index]);
       const KeptNote& note = notes.Notes[index];
       if (note.CommentBytes == 0) continue;
       const std::int64_t start = note.CommentStart;
@@ -867,7 +872,7 @@ std::string_view CommentOf(AnnotationNotes& notes, std::uint16_t index, std::str
                            RunOutputs& outputs) {
   const KeptNote& note = notes.Notes[index];
   const std::uint16_t at = notes.CommentAt[index];
-  if (at != kNotAtHand) return std::string_view(notes.Comments).substr(std::size_t{at} * 2, note.CommentBytes);
+  if (at != kNotAtHand) return std::string_view(notes.Comments).substr(PlaceOf(at), note.CommentBytes);
   scratch.assign(note.CommentBytes, kBlankByte);
   std::int64_t got = 0;
   while (got < note.CommentBytes) {
