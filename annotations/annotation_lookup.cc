@@ -765,7 +765,7 @@ bool OpenAndReadNotes(AnnotationNotes& notes, const std::string& path, std::uint
   if (!OpenTextInputUnsettled(input, path, outputs)) return false;
   // Room for every note the file can hold, up to the most that are kept; what is never
   // used is never touched.
-  const std::int64_t size = FactsOfFile(input.File).Size;
+  const std::int64_t size = input.SizeWhenOpened;
   notes.Notes.reserve(static_cast<std::size_t>(
       std::clamp<std::int64_t>(size / 8 + 16, 0, static_cast<std::int64_t>(kMaxKeptNotes))));
   if (!ReadNotes(notes, firstGroup, size, outputs)) {
@@ -849,8 +849,9 @@ void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outp
         windowStart = start;
         windowLength = 0;
         while (windowLength < windowSize) {
-          const ReadOutcome got =
-              ReadFileAt(input.File, windowStart + windowLength, window + windowLength, windowSize - windowLength);
+          const std::int64_t wanted = BytesToRead(input, windowStart + windowLength, windowSize - windowLength);
+          if (wanted == 0) break;
+          const ReadOutcome got = ReadFileAt(input.File, windowStart + windowLength, window + windowLength, wanted);
           if (got.BytesRead < 0) ReportRuntimeFailure(outputs, got.ErrorNumber, "annotation file");
           if (got.BytesRead == 0) break;
           windowLength += got.BytesRead;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstddef>
 
 namespace krono {
@@ -93,11 +92,12 @@ char CodePage737ByteOf(char32_t c) {
 }  // namespace
 
 OutputEncoding EncodingOfCharacterSet(std::string_view characterSetName) {
-  // "cp737", "CP-737", "IBM737" and "ibm_737" all name the same set.
+  // "cp737", "CP-737", "IBM737" and "ibm_737" all name the same set. The letters are
+  // raised by hand: the C library's tables would cost the start a page of their own.
   std::string squeezed;
   for (const char c : characterSetName) {
     if (c == '-' || c == '_') continue;
-    squeezed.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    squeezed.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
   if (squeezed == "CP737" || squeezed == "IBM737") return OutputEncoding::CodePage737;
   return OutputEncoding::Utf8;

@@ -191,7 +191,8 @@ TEST(EncodingOfCharacterSet, PicksCodePage737OnlyForThatSet) {
       {"IBM737", OutputEncoding::CodePage737},  {"CP-737", OutputEncoding::CodePage737},
       {"UTF-8", OutputEncoding::Utf8},          {"ANSI_X3.4-1968", OutputEncoding::Utf8},
       {"ISO-8859-7", OutputEncoding::Utf8},     {"CP7370", OutputEncoding::Utf8},
-      {"", OutputEncoding::Utf8},
+      {"ibm_737", OutputEncoding::CodePage737}, {"Cp737", OutputEncoding::CodePage737},
+      {"CP737\xE9", OutputEncoding::Utf8},      {"", OutputEncoding::Utf8},
   };
   for (const CharacterSetCase& c : kCases) {
     SCOPED_TRACE(c.name);

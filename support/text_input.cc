@@ -140,9 +140,10 @@ bool RefillBuffer(TextInputFile& input, RunOutputs& outputs) {
     return false;
   }
   while (input.BufferLength < kBufferSize) {
-    const ReadOutcome got = ReadFileAt(input.File, input.FilePosition,
-                                       input.Buffer.data() + input.BufferLength,
-                                       kBufferSize - input.BufferLength);
+    const std::int64_t wanted = BytesToRead(input, input.FilePosition, kBufferSize - input.BufferLength);
+    const ReadOutcome got =
+        wanted > 0 ? ReadFileAt(input.File, input.FilePosition, input.Buffer.data() + input.BufferLength, wanted)
+                   : ReadOutcome{0, 0};
     if (got.BytesRead < 0) ReportRuntimeFailure(outputs, got.ErrorNumber, kFailureLocation);
     if (got.BytesRead == 0) {
       input.DataEnded = true;
@@ -257,6 +258,7 @@ bool OpenRegularFile(TextInputFile& input, const std::string& path) {
   input.EncodingSettled = true;
   input.Check = Utf8Check();
   ResetReading(input, 0);
+  input.SizeWhenOpened = 0;
   input.DataEnded = true;  // until the file is open, there is nothing to read
   FileHandle file;
   if (!OpenFile(file, path, OpenMode::ReadOnly).Succeeded) return false;
@@ -264,6 +266,7 @@ bool OpenRegularFile(TextInputFile& input, const std::string& path) {
   const FileFacts facts = FactsOfFile(file);
   if (!facts.Known || !facts.IsRegularFile) return false;
   input.File = std::move(file);
+  input.SizeWhenOpened = facts.Size;
   input.DataEnded = false;
   return true;
 }
@@ -285,6 +288,11 @@ bool OpenTextInputUnsettled(TextInputFile& input, const std::string& path, RunOu
 }
 
 bool DataIsUtf8(const TextInputFile& input) { return Utf8CheckPassed(input.Check); }
+
+std::int64_t BytesToRead(const TextInputFile& input, std::int64_t position, std::int64_t count) {
+  if (input.SizeWhenOpened <= 0) return count;
+  return std::clamp<std::int64_t>(input.SizeWhenOpened - position, 0, count);
+}
 
 void ReadRestOfData(TextInputFile& input, RunOutputs& outputs) {
   input.BufferPosition = input.BufferLength;

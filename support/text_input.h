@@ -32,6 +32,10 @@ struct TextInputFile {
   std::int32_t BufferPosition = 0;  // the next byte of Buffer to read
   std::int64_t FilePosition = 0;    // where the next read of the file starts
   std::int64_t BufferStart = 0;     // the file position of Buffer's first byte
+  // The file's size when it was opened: it is read as it was then, and its reading ends
+  // there without one more read to hear that nothing follows. Zero, as the system's files of
+  // generated text show, is no size to go by: such a file is read until a read gives nothing.
+  std::int64_t SizeWhenOpened = 0;
   bool DataEnded = false;           // nothing more comes from the file: a Ctrl-Z or its end
                                     // was reached (bytes still in Buffer remain to be read)
   // A bit for each byte of Buffer's data that is a CR or an LF, marked when it is filled, so
@@ -57,6 +61,10 @@ struct TextInputFile {
 
 // Whether the data read so far is valid UTF-8, with no sequence left open at its end.
 [[nodiscard]] bool DataIsUtf8(const TextInputFile& input);
+
+// How many of `count` bytes from `position` on are read: none past the size the file had
+// when it was opened, where it stated one.
+[[nodiscard]] std::int64_t BytesToRead(const TextInputFile& input, std::int64_t position, std::int64_t count);
 
 // Reads the data that remains, only to finish the check of its encoding.
 void ReadRestOfData(TextInputFile& input, RunOutputs& outputs);

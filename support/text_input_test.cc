@@ -218,6 +218,31 @@ TEST_F(TextInputTest, ReadTextLineReadsAcrossBufferRefills) {
   }
 }
 
+TEST_F(TextInputTest, ReadingEndsAtTheSizeTheFileHadWhenItWasOpened) {
+  // Settling the encoding reads all of a file this long before its lines are read again
+  // from the start; what was added in between is not part of the file as it was opened.
+  const std::string path = WriteFixture("notes.txt", Repeated("\xCE\xB1\xCE\xB2\n", 20000));
+  const auto input = std::make_unique<TextInputFile>();
+  ASSERT_TRUE(OpenTextInput(*input, path, outputs_));
+  { std::ofstream(path, std::ios::binary | std::ios::app) << "added\n"; }
+  std::vector<ShortString> lines;
+  while (!AtTextEnd(*input, outputs_) && lines.size() < 30000) lines.push_back(ReadTextLine(*input, outputs_));
+  ASSERT_EQ(lines.size(), 20000u);
+  EXPECT_EQ(lines.back(), U"αβ");
+}
+
+TEST_F(TextInputTest, AFileOfNoStatedSizeIsReadUntilItGivesNoMore) {
+  // The system's generated files state a size of zero, whatever they hold.
+  const std::string path = "/proc/version";
+  if (!std::filesystem::exists(path) || std::filesystem::file_size(path) != 0) GTEST_SKIP();
+  const auto input = std::make_unique<TextInputFile>();
+  ASSERT_TRUE(OpenTextInput(*input, path, outputs_));
+  ASSERT_FALSE(AtTextEnd(*input, outputs_));
+  const ShortString line = ReadTextLine(*input, outputs_);
+  EXPECT_EQ(line.substr(0, 6), U"Linux ");
+  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+}
+
 TEST_F(TextInputTest, OpenTextInputRefusesWhatIsNoReadableFile) {
   std::filesystem::create_directories(directory_ / "folder");
   const std::string refused[] = {(directory_ / "folder").string(),

@@ -118,7 +118,11 @@ bool ClockFromZoneData(std::string_view data, std::int64_t instant, ClockReading
 }
 
 ClockReading ReadLocalClock() {
-  const std::time_t now = std::time(nullptr);
+  // The library's time() is chosen among its variants at the first call, which costs more
+  // than the call itself; clock_gettime goes straight to the same clock.
+  struct timespec instant {};
+  if (::clock_gettime(CLOCK_REALTIME, &instant) != 0) instant.tv_sec = std::time(nullptr);
+  const std::time_t now = instant.tv_sec;
   // Without TZ the local time is that of the system's zone file. The library's first local
   // time costs a good part of a start (its zone code and data, a stream of its own); the
   // file read and looked up here gives the same answer for every instant its changes of
@@ -128,13 +132,24 @@ ClockReading ReadLocalClock() {
     const int descriptor = ::open("/etc/localtime", O_RDONLY | O_CLOEXEC);
     if (descriptor >= 0) {
       std::size_t length = 0;
-      ssize_t got = 0;
-      while (length < data.size() && (got = ::read(descriptor, data.data() + length, data.size() - length)) > 0) {
+      bool whole = false;
+      while (length < data.size()) {
+        const ssize_t got = ::read(descriptor, data.data() + length, data.size() - length);
+        if (got <= 0) {
+          whole = got == 0;
+          break;
+        }
         length += static_cast<std::size_t>(got);
+        // A file gives all it holds at once, so less than was asked for is its end; should
+        // it not have been (a pipe), the data is cut, which the lookup finds and refuses.
+        if (length < data.size()) {
+          whole = true;
+          break;
+        }
       }
       ::close(descriptor);
       ClockReading reading;
-      if (got == 0 && ClockFromZoneData(std::string_view(data.data(), length), now, reading)) return reading;
+      if (whole && ClockFromZoneData(std::string_view(data.data(), length), now, reading)) return reading;
     }
   }
   return ReadingThroughTheLibrary(now);

@@ -1,10 +1,10 @@
 #include "platform/terminal.h"
 
-#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -84,8 +84,13 @@ std::string LocaleCharacterSet() {
 }
 
 void ReserveStandardStreams() {
+  // One call asks after all three: a descriptor that is not open answers POLLNVAL. Should
+  // the call itself fail, each is asked on its own.
+  struct pollfd streams[3] = {{STDIN_FILENO, 0, 0}, {STDOUT_FILENO, 0, 0}, {STDERR_FILENO, 0, 0}};
+  const bool asked = ::poll(streams, 3, 0) >= 0;
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-    if (::fcntl(descriptor, F_GETFD) != -1) continue;
+    const bool open = asked ? (streams[descriptor].revents & POLLNVAL) == 0 : ::fcntl(descriptor, F_GETFD) != -1;
+    if (open) continue;
     const int placeholder = ::open("/dev/null", O_RDONLY);
     // open gives the lowest free descriptor; anything else means the slot is not free.
     if (placeholder >= 0 && placeholder != descriptor) ::close(placeholder);
