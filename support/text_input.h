@@ -26,8 +26,10 @@ struct TextInputFile {
   bool EncodingSettled = true;
   Utf8Check Check;
   // Not cleared on purpose: only the bytes read into it are ever looked at, and a cleared
-  // buffer would cost its whole size in memory even for a file of one line.
-  std::array<char, 16384> Buffer;
+  // buffer would cost its whole size in memory even for a file of one line. Each fill is
+  // one call to the system, which costs as much as copying a few KiB, so a large file
+  // and the fetches of a year's comments are read in pieces of this size.
+  std::array<char, 32768> Buffer;
   std::int32_t BufferLength = 0;    // bytes of Buffer that hold data
   std::int32_t BufferPosition = 0;  // the next byte of Buffer to read
   std::int64_t FilePosition = 0;    // where the next read of the file starts
@@ -40,7 +42,7 @@ struct TextInputFile {
                                     // was reached (bytes still in Buffer remain to be read)
   // A bit for each byte of Buffer's data that is a CR or an LF, marked when it is filled, so
   // that the end of a line is found with a look at a word or two however short the lines.
-  std::array<std::uint64_t, 16384 / 64> LineBreaks;
+  std::array<std::uint64_t, 32768 / 64> LineBreaks;
   std::string LongLine;  // a line that goes on past the end of Buffer is gathered here
 };
 

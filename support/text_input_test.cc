@@ -182,7 +182,7 @@ TEST_F(TextInputTest, ReadTextLineDeliversTheFirst255CharactersOfALongLine) {
   }
 }
 
-// The buffer is refilled every 16384 bytes, so 65536 is a refill point too; these files put
+// The buffer is refilled every 32768 bytes, so 65536 is a refill point too; these files put
 // the interesting bytes across it.
 TEST_F(TextInputTest, ReadTextLineReadsAcrossBufferRefills) {
   const ShortString x255(255, U'x');
@@ -308,7 +308,7 @@ TEST_F(TextInputTest, AReadingInOneGoSettlesTheEncodingAsTheWholeCheckDoes) {
     SCOPED_TRACE(sample);
     // Text long enough to cross refills, with at most one fault somewhere in it.
     std::string bytes;
-    const std::size_t length = 16384u * static_cast<std::size_t>(sample % 3) + random() % 400;
+    const std::size_t length = sizeof(TextInputFile::Buffer) * static_cast<std::size_t>(sample % 3) + random() % 400;
     while (bytes.size() < length) bytes += valid[random() % std::size(valid)];
     if (sample % 2 == 0) bytes.insert(random() % (bytes.size() + 1), faults[random() % std::size(faults)]);
     TextFileEncoding encoding = TextFileEncoding::Utf8;
