@@ -134,7 +134,9 @@ ClockReading ReadLocalClock() {
       std::size_t length = 0;
       bool whole = false;
       while (length < data.size()) {
-        const ssize_t got = ::read(descriptor, data.data() + length, data.size() - length);
+        // pread, as the reads of the note and program files: one function of the library
+        // fewer for the start to bind.
+        const ssize_t got = ::pread(descriptor, data.data() + length, data.size() - length, static_cast<off_t>(length));
         if (got <= 0) {
           whole = got == 0;
           break;
