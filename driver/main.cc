@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
   inputs.ExecutablePath = ExecutablePath();
   inputs.Terminal.Encoding = EncodingOfCharacterSet(LocaleCharacterSet());
   inputs.Terminal.ConsoleIsTerminal = ConsoleIsTerminal();
-  inputs.Terminal.ScreenColumns = ScreenColumnsOf(EnvironmentValue("COLUMNS"), TerminalColumns());
+  // The terminal is asked for its width (up to five calls to the system) only when
+  // COLUMNS does not give it.
+  const char* columns = EnvironmentValue("COLUMNS");
+  inputs.Terminal.ScreenColumns = ScreenColumnsOf(columns, ColumnsOfVariable(columns) > 0 ? 0 : TerminalColumns());
   RunOutputs outputs = StandardRunOutputs(inputs.Terminal);
   return RunProgram(inputs, outputs);
 }

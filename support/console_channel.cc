@@ -42,17 +42,19 @@ RunOutputs StandardRunOutputs(const TerminalFacts& terminal) {
   return outputs;
 }
 
-std::uint8_t ScreenColumnsOf(const char* columnsVariable, std::int32_t terminalWidth) {
-  std::int32_t columns = 0;
-  if (columnsVariable != nullptr) {
-    const std::string_view text(columnsVariable);
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc() && end == text.data() + text.size() && !text.empty() && value >= 1 &&
-        value <= 9999) {
-      columns = value;
-    }
+std::int32_t ColumnsOfVariable(const char* columnsVariable) {
+  if (columnsVariable == nullptr) return 0;
+  const std::string_view text(columnsVariable);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size() && !text.empty() && value >= 1 && value <= 9999) {
+    return value;
   }
+  return 0;
+}
+
+std::uint8_t ScreenColumnsOf(const char* columnsVariable, std::int32_t terminalWidth) {
+  std::int32_t columns = ColumnsOfVariable(columnsVariable);
   if (columns == 0) columns = terminalWidth > 0 ? terminalWidth : 80;
   if (columns > 255) columns = 255;
   if (columns < 1) columns = 1;

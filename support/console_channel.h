@@ -53,6 +53,10 @@ struct RunOutputs {
 // reported width (0 when none answered), else 80; then clamped to 1..255.
 [[nodiscard]] std::uint8_t ScreenColumnsOf(const char* columnsVariable, std::int32_t terminalWidth);
 
+// The width COLUMNS gives, when it is a whole number from 1 to 9999; else 0, and the
+// terminal's width decides.
+[[nodiscard]] std::int32_t ColumnsOfVariable(const char* columnsVariable);
+
 // Writes the text and a line end on standard output. A failed write ends the run with the
 // run-time failure report.
 void WriteOutputLine(RunOutputs& outputs, const ShortString& text);

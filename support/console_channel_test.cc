@@ -25,6 +25,10 @@ TEST(ScreenColumnsOf, PrefersAWholeColumnsValueThenTheTerminalThenEighty) {
   for (const ColumnsCase& c : kColumnsCases) {
     SCOPED_TRACE(c.variable == nullptr ? "(unset)" : c.variable);
     EXPECT_EQ(ScreenColumnsOf(c.variable, c.terminalWidth), c.expected);
+    // Where COLUMNS gives the width, the terminal need not be asked.
+    if (ColumnsOfVariable(c.variable) > 0) {
+      EXPECT_EQ(ScreenColumnsOf(c.variable, 0), c.expected);
+    }
   }
 }
 
