@@ -172,22 +172,18 @@ def main():
         if not group:
             continue
         for _ in range(group_rounds):
-            # hyperfine times one command after the other, and the machine's speed drifts
-            # within seconds: the floor is timed before and after each command, and each ratio
-            # taken to the mean of the two, so that a drift during the round shifts no ratio.
-            timed_commands = [[options.null_static]]
-            for key in group:
-                timed_commands += [commands[key], [options.null_static]]
-            results = hyperfine(timed_commands, runs=group_runs, warmup=5, out_json=hyperfine_json)
-            floors = [result["median"] for result in results[0::2]]
-            floor = statistics.median(floors)
+            # hyperfine times one command after the other: the floor is timed first and last,
+            # and their mean taken, so that a machine that slows down meanwhile shifts no ratio.
+            results = hyperfine([[options.null_static]] + [commands[key] for key in group] + [[options.null_static]],
+                                runs=group_runs, warmup=5, out_json=hyperfine_json)
+            floor = (results[0]["median"] + results[-1]["median"]) / 2
+            results = results[:-1]
             if group is groups[0]:
                 main_floors.append(floor)
             medians["null-static"].append(floor)
             ratios["null-static"].append(1.0)
-            for index, key in enumerate(group):
-                result = results[2 * index + 1]
-                ratios[key].append(result["median"] / ((floors[index] + floors[index + 1]) / 2))
+            for key, result in zip(group, results[1:]):
+                ratios[key].append(result["median"] / floor)
                 medians[key].append(result["median"])
     main_commands = dict(commands, **{"null-static": [options.null_static]})
 
