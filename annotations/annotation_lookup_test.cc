@@ -420,10 +420,11 @@ class AnnotatedRuns : public AnnotationFiles {
  protected:
   // Standard output with every result line shown as "=", so that the notes can be seen
   // in their places without depending on the layout of the result line.
-  std::string Run(const std::vector<std::string>& words) {
+  std::string Run(const std::vector<std::string>& words, bool startedFromProgramFile = false) {
     RunInputs inputs;
     inputs.CommandWords = words;
     inputs.ExecutablePath = PathOf("krono");
+    inputs.ExecutableIsStartedFile = startedFromProgramFile;
     inputs.Clock = ClockReading{2024, 5, 12, 18, 17};
     inputs.Terminal.ScreenColumns = 80;
     std::string written;
@@ -491,6 +492,11 @@ TEST_F(AnnotatedRuns, NeverLooksWithoutAConfiguredPath) {
   Write("krono", program);
   Write("KRONO.DAT", "x every line\n");
   EXPECT_EQ(Run({"5.5.2024", "0"}), "=\n=\n");
+  // Started from the program file itself, the run holds the file's block as it was loaded
+  // (here the test's own, which names KRONO.DAT beside the program) and reads no other.
+  EXPECT_EQ(Run({"5.5.2024", "0"}, true),
+            "=\n ◄ [0. 0. 7] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n ◄ [0. 0. 7] every line\n"
+            "=\n ▼ [0. 0. 0] every line\n");
 }
 
 }  // namespace

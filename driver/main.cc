@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/run.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
   RunInputs inputs;
   inputs.Clock = ReadLocalClock();
   inputs.CommandWords = CommandWordsOf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  inputs.ExecutablePath = ExecutablePath();
+  ExecutableFile executable = OwnExecutableFile();
+  inputs.ExecutablePath = std::move(executable.Path);
+  inputs.ExecutableIsStartedFile = executable.StartedFromPath;
   inputs.Terminal.Encoding = EncodingOfCharacterSet(LocaleCharacterSet());
   inputs.Terminal.ConsoleIsTerminal = ConsoleIsTerminal();
   // The terminal is asked for its width (up to five calls to the system) only when

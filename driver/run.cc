@@ -48,8 +48,11 @@ void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& ou
 }
 
 void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
+  // The block loaded with the program holds the bytes of the file it was loaded from, the
+  // very ones a reading of that file would find at the block's place. So the file is read
+  // only when the path may lead elsewhere: a link's target, a file found through /proc.
   SettingsBlock settings = BuiltInSettings();
-  LoadSettings(inputs.ExecutablePath, settings, outputs);
+  if (!inputs.ExecutableIsStartedFile) LoadSettings(inputs.ExecutablePath, settings, outputs);
   if (AsksForSetup(inputs)) RunSetup(inputs.CommandWords, inputs.ExecutablePath, settings, outputs);
 
   DriverState state;

@@ -12,6 +12,9 @@ namespace krono {
 struct RunInputs {
   std::vector<std::string> CommandWords;  // the arguments split into words, bytes as typed
   std::string ExecutablePath;             // empty when the system reports none
+  // The file at ExecutablePath is the one the program was started from and loaded out of,
+  // so the settings block loaded with the program is that file's.
+  bool ExecutableIsStartedFile = false;
   ClockReading Clock;                     // one reading: date and time of the same instant
   TerminalFacts Terminal;
 };

@@ -24,7 +24,7 @@ std::string PathOfProcessLink() {
 
 }  // namespace
 
-std::string ExecutablePath() {
+ExecutableFile OwnExecutableFile() {
   // The name the program was started by, as the system hands it over, costs nothing to
   // ask, where the link in /proc costs a good part of a start. It names the program's own
   // file and directory whenever its last part is the file itself, not a link to it: then
@@ -37,9 +37,9 @@ std::string ExecutablePath() {
   struct stat facts {};
   if (::getauxval(AT_BASE) != 0 && started != nullptr && *started != '\0' && ::lstat(started, &facts) == 0 &&
       S_ISREG(facts.st_mode)) {
-    return std::string(started);
+    return ExecutableFile{std::string(started), true};
   }
-  return PathOfProcessLink();
+  return ExecutableFile{PathOfProcessLink(), false};
 }
 
 }  // namespace krono
