@@ -29,6 +29,10 @@ TARGETS = [
 ]
 MEMORY_LIMIT_KIB = 2048
 
+# Runs of the other tools that exited with a failure now and then: timed all the same, and
+# told in the report. A failed run of KRONO or of a floor program stops the bench instead.
+OTHERS_FAILED = []
+
 
 def hyperfine(commands, runs, warmup, out_json):
     """Medians (seconds) and user/system times of the commands, in one hyperfine run."""
@@ -42,9 +46,14 @@ def hyperfine(commands, runs, warmup, out_json):
     with open(out_json) as f:
         results = json.load(f)["results"]
     for result in results:
-        failed = sorted({code for code in result.get("exit_codes", []) if code != 0})
-        if failed:
-            sys.exit(f"{result['command'][:200]} exited with status {failed} in some runs")
+        codes = result.get("exit_codes", [])
+        failed = sorted({code for code in codes if code != 0})
+        if not failed:
+            continue
+        what = f"{result['command'][:200]} exited with status {failed}"
+        if result["command"].split()[0] not in ("gcal", "remind"):
+            sys.exit(what + " in some runs")
+        OTHERS_FAILED.append(f"{what} in {sum(code != 0 for code in codes)} of {len(codes)} runs")
     return results
 
 
@@ -259,6 +268,9 @@ def main():
             for row in growth[kind]:
                 lines.append("| {:,} | {} | {} | {} |".format(row[key], *[
                     "-" if row[t] is None else f"{row[t] * 1000:.2f}" for t in ("krono", "gcal", "remind")]))
+    if OTHERS_FAILED:
+        lines.append("")
+        lines.extend(f"note: {failure} (timed all the same)" for failure in OTHERS_FAILED)
     report = "\n".join(lines)
     print(report)
     with open(os.path.join(options.out, "targets.md"), "w") as f:
