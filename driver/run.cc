@@ -50,7 +50,8 @@ void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& ou
 void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
   // The block loaded with the program holds the bytes of the file it was loaded from, the
   // very ones a reading of that file would find at the block's place. So the file is read
-  // only when the path may lead elsewhere: a link's target, a file found through /proc.
+  // only when its path came another way (through /proc, for a program started through a
+  // link or by the loader) and may name another file by now.
   SettingsBlock settings = BuiltInSettings();
   if (!inputs.ExecutableIsStartedFile) LoadSettings(inputs.ExecutablePath, settings, outputs);
   if (AsksForSetup(inputs)) RunSetup(inputs.CommandWords, inputs.ExecutablePath, settings, outputs);
