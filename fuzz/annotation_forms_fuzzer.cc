@@ -47,10 +47,7 @@ Lookup LookUp(Form form, AnnotationNotes& kept, const std::string& path, const A
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace krono;
   FuzzedDataProvider input(data, size);
-  const CalendarDate target = fuzz::ConsumeCalendarDate(input);
-  const CalendarDate reference = fuzz::ConsumeCalendarDate(input);
-  const bool yearOmitted = input.ConsumeBool();
-  const std::uint8_t columns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
+  const auto [target, reference, yearOmitted, columns] = fuzz::ConsumeLookupStart(input);
   const OutputEncoding encoding = input.ConsumeBool() ? OutputEncoding::CodePage737 : OutputEncoding::Utf8;
   // The dates of the run: the first, then up to five more, each a few days on or a year away.
   std::vector<std::pair<CalendarDate, bool>> targets{{target, yearOmitted}};

@@ -25,10 +25,7 @@ std::size_t ColumnsOf(const std::string& line) { return DecodeUtf8(line).size();
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace krono;
   FuzzedDataProvider input(data, size);
-  const CalendarDate target = fuzz::ConsumeCalendarDate(input);
-  const CalendarDate reference = fuzz::ConsumeCalendarDate(input);
-  const bool yearOmitted = input.ConsumeBool();
-  const std::uint8_t columns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
+  const auto [target, reference, yearOmitted, columns] = fuzz::ConsumeLookupStart(input);
   const std::filesystem::path notes = fuzz::ScratchDirectory() / "notes";
   fuzz::WriteWholeFile(notes, input.ConsumeRemainingBytesAsString());
 

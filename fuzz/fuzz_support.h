@@ -33,6 +33,23 @@ void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
   return date;
 }
 
+// What the inputs of the annotation targets begin with, in this order: the target and
+// reference dates, whether the target's year was left out, and the screen width.
+struct LookupStart {
+  CalendarDate Target;
+  CalendarDate Reference;
+  bool YearOmitted = false;
+  std::uint8_t Columns = 80;
+};
+[[nodiscard]] inline LookupStart ConsumeLookupStart(FuzzedDataProvider& input) {
+  LookupStart start;
+  start.Target = ConsumeCalendarDate(input);
+  start.Reference = ConsumeCalendarDate(input);
+  start.YearOmitted = input.ConsumeBool();
+  start.Columns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
+  return start;
+}
+
 // Outputs that only capture: nothing reaches a descriptor.
 struct CapturedOutputs {
   std::string StandardOutput;
