@@ -113,7 +113,11 @@ def prepare(work, krono, sizes):
         shutil.copy(prefix + ".dat", os.path.join(directory, "KRONO.DAT"))
         program = os.path.join(directory, "krono")
         shutil.copy(krono, program)
-        files[lines] = {"krono": program, "gcal": prefix + ".gcalrc", "remind": prefix + ".rem"}
+        # gcal reads an "_" in the name given to -f as a blank, and a temporary directory's
+        # name may hold one: its files are named from the work directory, the bench's own
+        # (with "./", which keeps gcal from looking for a bare name in its own places).
+        gcal = os.path.join(".", os.path.basename(prefix) + ".gcalrc")
+        files[lines] = {"krono": program, "gcal": gcal, "remind": prefix + ".rem"}
     return files
 
 
@@ -144,9 +148,13 @@ def main():
     parser.add_argument("--no-growth", action="store_true")
     options = parser.parse_args()
 
+    for name in ("krono", "null_static", "null_dynamic", "hello", "peak", "out"):
+        if getattr(options, name):
+            setattr(options, name, os.path.abspath(getattr(options, name)))
     os.makedirs(options.out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="krono-bench-")
     atexit.register(shutil.rmtree, work, ignore_errors=True)  # also when a timing fails
+    os.chdir(work)
     sizes = [10, 1000, 10000, 100000] + ([] if options.quick else [1000000])
     runs = 20 if options.quick else options.runs
     rounds = 5 if options.quick else options.rounds
