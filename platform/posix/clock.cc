@@ -131,27 +131,17 @@ ClockReading ReadLocalClock() {
     std::array<char, 8192> data;  // zone files take a few KiB
     const int descriptor = ::open("/etc/localtime", O_RDONLY | O_CLOEXEC);
     if (descriptor >= 0) {
-      std::size_t length = 0;
-      bool whole = false;
-      while (length < data.size()) {
-        // pread, as the reads of the note and program files: one function of the library
-        // fewer for the start to bind.
-        const ssize_t got = ::pread(descriptor, data.data() + length, data.size() - length, static_cast<off_t>(length));
-        if (got <= 0) {
-          whole = got == 0;
-          break;
-        }
-        length += static_cast<std::size_t>(got);
-        // A file gives all it holds at once, so less than was asked for is its end; should
-        // it not have been (a pipe), the data is cut, which the lookup finds and refuses.
-        if (length < data.size()) {
-          whole = true;
-          break;
-        }
-      }
+      // pread, as the reads of the note and program files: one function of the library
+      // fewer for the start to bind. A file gives all it holds at once, so less than was
+      // asked for is all of it; should it not have been (a pipe), the data is cut, which
+      // the lookup finds and refuses. A file that fills the buffer is left to the library.
+      const ssize_t got = ::pread(descriptor, data.data(), data.size(), 0);
       ::close(descriptor);
       ClockReading reading;
-      if (whole && ClockFromZoneData(std::string_view(data.data(), length), now, reading)) return reading;
+      if (got >= 0 && static_cast<std::size_t>(got) < data.size() &&
+          ClockFromZoneData(std::string_view(data.data(), static_cast<std::size_t>(got)), now, reading)) {
+        return reading;
+      }
     }
   }
   return ReadingThroughTheLibrary(now);
