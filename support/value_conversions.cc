@@ -103,7 +103,8 @@ void AppendNumber(ShortString& text, std::int64_t value, std::int16_t width) {
   if (count < target) {
     const std::ptrdiff_t blanks = target - count;
     if (blanks <= first - std::begin(digits)) {
-      first = std::fill_n(first - blanks, blanks, kBlank) - blanks;
+      first -= blanks;
+      std::fill_n(first, blanks, kBlank);
     } else {
       text.append(static_cast<std::size_t>(blanks), kBlank);
     }
