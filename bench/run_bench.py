@@ -174,6 +174,9 @@ def main():
         "remind-today": ["remind", "-q", files[10000]["remind"], "12", "May", "2024"],
         "gcal-year": ["gcal", "-f", files[10000]["gcal"], "-u", "-cy", "%20240512"],
         "remind-overview": ["remind", "-q", "-s12", files[10000]["remind"], "1", "Jan", "2024"],
+        # The date tools that the plain run is to be ahead of.
+        "gnu-date": ["date"],
+        "dateutils": ["dateutils.dadd", "2000-01-01", "+10d"],
     }
     if options.null_dynamic:
         commands["null-dynamic"] = [options.null_dynamic]
@@ -257,6 +260,8 @@ def main():
     lines.append("|---|---:|---:|")
     for key, what in (("null-dynamic", "do-nothing C program, dynamically linked"),
                       ("hello", "C++ hello world, C++ runtime linked in as krono's"),
+                      ("gnu-date", "GNU date"),
+                      ("dateutils", "dateutils, dadd 2000-01-01 +10d"),
                       ("gcal-today", "gcal, 10,000-line file, today"),
                       ("remind-today", "remind, 10,000-line file, today"),
                       ("gcal-year", "gcal, whole year, same file"),
@@ -264,6 +269,12 @@ def main():
         if key in medians:
             lines.append(f"| {what} | {statistics.median(medians[key]) * 1000:.3f} | "
                          f"{statistics.median(ratios[key]):.2f} |")
+    # Target 1 is set to put the plain run ahead of these two: told round by round, which
+    # the drift of the machine leaves alone, since they share each round's floor.
+    for key, what in (("gnu-date", "GNU date"), ("dateutils", "dateutils")):
+        if ratios.get(key) and len(ratios[key]) == len(ratios["plain"]):
+            ahead = sum(mine < theirs for mine, theirs in zip(ratios["plain"], ratios[key]))
+            lines.append(f"the plain run ahead of {what} in {ahead} of {len(ratios[key])} rounds")
     lines.append("")
     lines.append(f"peak resident memory with a {sizes[-1]:,}-line note file: {memory['largest-one']} KiB for one "
                  f"date, {memory['largest-two']} KiB for two; the do-nothing static program: "
