@@ -847,15 +847,7 @@ void FetchComments(AnnotationNotes& notes, std::uint16_t group, RunOutputs& outp
       const std::int64_t size = note.CommentBytes;
       if (start < windowStart || start + size > windowStart + windowLength) {
         windowStart = start;
-        windowLength = 0;
-        while (windowLength < windowSize) {
-          const std::int64_t wanted = BytesToRead(input, windowStart + windowLength, windowSize - windowLength);
-          if (wanted == 0) break;
-          const ReadOutcome got = ReadFileAt(input.File, windowStart + windowLength, window + windowLength, wanted);
-          if (got.BytesRead < 0) ReportRuntimeFailure(outputs, got.ErrorNumber, "annotation file");
-          if (got.BytesRead == 0) break;
-          windowLength += got.BytesRead;
-        }
+        windowLength = ReadTextInputAt(input, windowStart, window, windowSize, outputs);
       }
       char* target = notes.Comments.data() + at;
       // A file cut short since it was read leaves blanks where its comment was.
@@ -874,15 +866,9 @@ std::string_view CommentOf(AnnotationNotes& notes, std::uint16_t index, std::str
   const KeptNote& note = notes.Notes[index];
   const std::uint16_t at = notes.CommentAt[index];
   if (at != kNotAtHand) return std::string_view(notes.Comments).substr(PlaceOf(at), note.CommentBytes);
+  // A file cut short since it was read leaves blanks where its comment was.
   scratch.assign(note.CommentBytes, kBlankByte);
-  std::int64_t got = 0;
-  while (got < note.CommentBytes) {
-    const ReadOutcome read = ReadFileAt(notes.Input->File, std::int64_t{note.CommentStart} + got,
-                                        scratch.data() + got, note.CommentBytes - got);
-    if (read.BytesRead < 0) ReportRuntimeFailure(outputs, read.ErrorNumber, "annotation file");
-    if (read.BytesRead == 0) break;
-    got += read.BytesRead;
-  }
+  static_cast<void>(ReadTextInputAt(*notes.Input, note.CommentStart, scratch.data(), note.CommentBytes, outputs));
   return scratch;
 }
 

@@ -139,19 +139,10 @@ bool RefillBuffer(TextInputFile& input, RunOutputs& outputs) {
     input.DataEnded = true;  // a record that was never opened holds no data
     return false;
   }
-  while (input.BufferLength < kBufferSize) {
-    const std::int64_t wanted = BytesToRead(input, input.FilePosition, kBufferSize - input.BufferLength);
-    const ReadOutcome got =
-        wanted > 0 ? ReadFileAt(input.File, input.FilePosition, input.Buffer.data() + input.BufferLength, wanted)
-                   : ReadOutcome{0, 0};
-    if (got.BytesRead < 0) ReportRuntimeFailure(outputs, got.ErrorNumber, kFailureLocation);
-    if (got.BytesRead == 0) {
-      input.DataEnded = true;
-      break;
-    }
-    input.BufferLength += static_cast<std::int32_t>(got.BytesRead);  // at most kBufferSize
-    input.FilePosition += got.BytesRead;
-  }
+  const std::int64_t got = ReadTextInputAt(input, input.FilePosition, input.Buffer.data(), kBufferSize, outputs);
+  input.BufferLength = static_cast<std::int32_t>(got);  // at most kBufferSize
+  input.FilePosition += got;
+  if (got < kBufferSize) input.DataEnded = true;
   const std::string_view piece(input.Buffer.data(), static_cast<std::size_t>(input.BufferLength));
   const std::size_t end = piece.find(kEndOfData);
   if (end != std::string_view::npos) {
@@ -289,9 +280,19 @@ bool OpenTextInputUnsettled(TextInputFile& input, const std::string& path, RunOu
 
 bool DataIsUtf8(const TextInputFile& input) { return Utf8CheckPassed(input.Check); }
 
-std::int64_t BytesToRead(const TextInputFile& input, std::int64_t position, std::int64_t count) {
-  if (input.SizeWhenOpened <= 0) return count;
-  return std::clamp<std::int64_t>(input.SizeWhenOpened - position, 0, count);
+std::int64_t ReadTextInputAt(const TextInputFile& input, std::int64_t position, char* into, std::int64_t count,
+                             RunOutputs& outputs) {
+  // The size when opened ends the reading without one more read to hear that nothing follows.
+  const std::int64_t wanted =
+      input.SizeWhenOpened <= 0 ? count : std::clamp<std::int64_t>(input.SizeWhenOpened - position, 0, count);
+  std::int64_t got = 0;
+  while (got < wanted) {
+    const ReadOutcome read = ReadFileAt(input.File, position + got, into + got, wanted - got);
+    if (read.BytesRead < 0) ReportRuntimeFailure(outputs, read.ErrorNumber, kFailureLocation);
+    if (read.BytesRead == 0) break;
+    got += read.BytesRead;
+  }
+  return got;
 }
 
 void ReadRestOfData(TextInputFile& input, RunOutputs& outputs) {

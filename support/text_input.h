@@ -64,9 +64,12 @@ struct TextInputFile {
 // Whether the data read so far is valid UTF-8, with no sequence left open at its end.
 [[nodiscard]] bool DataIsUtf8(const TextInputFile& input);
 
-// How many of `count` bytes from `position` on are read: none past the size the file had
-// when it was opened, where it stated one.
-[[nodiscard]] std::int64_t BytesToRead(const TextInputFile& input, std::int64_t position, std::int64_t count);
+// Reads up to `count` bytes of the file from `position` on into `into`, going on after a
+// short read, and none past the size the file had when it was opened, where it stated one;
+// fewer than `count` only where the file ends. A failed read ends the run with the
+// run-time failure report. The reader's own place in the file is left as it was.
+[[nodiscard]] std::int64_t ReadTextInputAt(const TextInputFile& input, std::int64_t position, char* into,
+                                           std::int64_t count, RunOutputs& outputs);
 
 // Reads the data that remains, only to finish the check of its encoding.
 void ReadRestOfData(TextInputFile& input, RunOutputs& outputs);
