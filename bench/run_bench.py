@@ -51,7 +51,7 @@ def hyperfine(commands, runs, warmup, out_json):
         if not failed:
             continue
         what = f"{result['command'][:200]} exited with status {failed}"
-        if result["command"].split()[0] not in ("gcal", "remind"):
+        if result["command"].split()[0] not in ("gcal", "remind", "date", "dateutils.dadd"):
             sys.exit(what + " in some runs")
         OTHERS_FAILED.append(f"{what} in {sum(code != 0 for code in codes)} of {len(codes)} runs")
     return results
