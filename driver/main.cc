@@ -1,5 +1,4 @@
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "driver/run.h"
@@ -17,10 +16,12 @@ int main(int argc, char** argv) {
   ReserveStandardStreams();
   RunInputs inputs;
   inputs.Clock = ReadLocalClock();
-  inputs.CommandWords = CommandWordsOf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-  ExecutableFile executable = OwnExecutableFile();
-  inputs.ExecutablePath = std::move(executable.Path);
-  inputs.ExecutableIsStartedFile = executable.StartedFromPath;
+  inputs.Arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+  inputs.ExecutablePath = OwnExecutablePath();
+  // The settings block in memory is the one of the file the program was loaded from.
+  inputs.ExecutableIsStartedFile = !inputs.ExecutablePath.empty();
+  // Only a run that rewrites the program's file needs to know which file that is.
+  if (AsksForSetup(inputs.Arguments)) inputs.ExecutableIdentity = OwnExecutableIdentity();
   inputs.Terminal.Encoding = EncodingOfCharacterSet(LocaleCharacterSet());
   inputs.Terminal.ConsoleIsTerminal = ConsoleIsTerminal();
   // The terminal is asked for its width (up to five calls to the system) only when

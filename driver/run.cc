@@ -17,12 +17,6 @@
 namespace krono {
 namespace {
 
-[[nodiscard]] bool AsksForSetup(const RunInputs& inputs) {
-  if (CommandWordCount(inputs.CommandWords) < 1) return false;
-  const ShortString first = DecodeTypedText(CommandWord(inputs.CommandWords, 1), inputs.Terminal.Encoding);
-  return UpperCaseText(first) == U"SETUP";
-}
-
 // One argument: its target date, its line and the notes that match it.
 void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& outputs) {
   ParseArgument(argument, state, outputs);
@@ -48,28 +42,31 @@ void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& ou
 }
 
 void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
+  const std::vector<std::string> words = CommandWordsOf(inputs.Arguments);
   // The block loaded with the program holds the bytes of the file it was loaded from, the
   // very ones a reading of that file would find at the block's place. So the file is read
   // only when its path came another way (through /proc, for a program started through a
   // link or by the loader) and may name another file by now.
   SettingsBlock settings = BuiltInSettings();
   if (!inputs.ExecutableIsStartedFile) LoadSettings(inputs.ExecutablePath, settings, outputs);
-  if (AsksForSetup(inputs)) RunSetup(inputs.CommandWords, inputs.ExecutablePath, settings, outputs);
+  if (AsksForSetup(inputs.Arguments)) {
+    RunSetup(inputs.Arguments, ProgramFile{inputs.ExecutablePath, inputs.ExecutableIdentity}, settings, outputs);
+  }
 
   DriverState state;
   state.AnnotationPath = ResolveAnnotationPath(AnnotationPathOf(settings), inputs.ExecutablePath);
   state.AnnotationFileInUse = !state.AnnotationPath.empty();
   // A run of one line reads the notes for that line alone; several lines share one reading.
-  state.Notes.KeepForLaterLookups = CommandWordCount(inputs.CommandWords) > 1;
+  state.Notes.KeepForLaterLookups = CommandWordCount(words) > 1;
   state.TimeText = TimeOfDayText(inputs.Clock.Hour, inputs.Clock.Minute);
   state.ClockDate = CalendarDate{inputs.Clock.Year, inputs.Clock.Month, inputs.Clock.Day};
   state.ReferenceDate = state.ClockDate;
 
   // Without arguments the run still makes one line: the empty argument asks for the
   // reference date itself.
-  const std::int32_t count = std::max<std::int32_t>(CommandWordCount(inputs.CommandWords), 1);
+  const std::int32_t count = std::max<std::int32_t>(CommandWordCount(words), 1);
   for (std::int32_t index = 1; index <= count; ++index) {
-    const std::string word = CommandWord(inputs.CommandWords, static_cast<std::int16_t>(index));
+    const std::string word = CommandWord(words, index);
     const ShortString argument = CappedText(DecodeTypedText(word, inputs.Terminal.Encoding));
     RunArgument(argument, state, outputs);
   }
@@ -78,8 +75,17 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
 
 }  // namespace
 
+bool AsksForSetup(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> words = CommandWordsOf(arguments);
+  // The word is ASCII in both encodings a terminal may use.
+  return !words.empty() && UpperCaseText(DecodeTypedText(words.front(), OutputEncoding::Utf8)) == U"SETUP";
+}
+
 std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath) {
   if (storedPath.empty() || storedPath.front() != '$') return storedPath;
+  // Without the program's own directory the file could be anyone's: the current directory,
+  // say, where anybody may have put one.
+  if (executablePath.empty()) return std::string();
   const std::size_t separator = executablePath.rfind('/');
   const std::string directory =
       separator == std::string::npos ? std::string() : executablePath.substr(0, separator + 1);
