@@ -1,6 +1,7 @@
 #include "support/text_input.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -245,7 +246,9 @@ TEST_F(TextInputTest, AFileOfNoStatedSizeIsReadUntilItGivesNoMore) {
 
 TEST_F(TextInputTest, OpenTextInputRefusesWhatIsNoReadableFile) {
   std::filesystem::create_directories(directory_ / "folder");
-  const std::string refused[] = {(directory_ / "folder").string(),
+  // A FIFO that nobody writes to would hold a waiting open for ever.
+  ASSERT_EQ(::mkfifo((directory_ / "fifo").c_str(), 0600), 0);
+  const std::string refused[] = {(directory_ / "folder").string(), (directory_ / "fifo").string(),
                                  (directory_ / "missing").string(),
                                  (directory_ / "missing" / "deeper").string(), ""};
   for (const std::string& path : refused) {
