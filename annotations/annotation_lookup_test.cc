@@ -1,19 +1,15 @@
 #include "annotations/annotation_lookup.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "annotations/date_text.h"
+#include "annotations/reference_lookup.h"
 #include "calendar/day_number.h"
-#include "driver/run.h"
-#include "selfconfig/settings_block.h"
+#include "tests/fixtures.h"
 
 namespace krono {
 namespace {
@@ -21,36 +17,17 @@ namespace {
 constexpr CalendarDate kTwelfthMay2024{2024, 5, 12};
 constexpr CalendarDate kEaster2024{2024, 5, 5};
 
-// The query the run makes for a target and reference date.
-AnnotationQuery QueryOf(const CalendarDate& target, const CalendarDate& reference,
-                        bool yearOmitted) {
-  return AnnotationQuery{NormaliseDateText(PlainDateText(target, 1), target),
-                         NormaliseDateText(PlainDateText(reference, 3), target), target,
-                         yearOmitted};
+AnnotationQuery QueryOf(const CalendarDate& target, const CalendarDate& reference, bool yearOmitted) {
+  return AnnotationQuery{target, reference, yearOmitted};
 }
 
-class AnnotationFiles : public ::testing::Test {
+class AnnotationFiles : public FileTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/krono-notes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
-
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream file(PathOf(name), std::ios::binary | std::ios::trunc);
-    file << bytes;
-    return PathOf(name);
-  }
-
   // What one lookup writes on standard output, with the flag it leaves. The lookup of a
   // run that keeps its notes, and the lookup that takes every line apart as text, must
   // write the same and leave the same flag.
-  std::string Lookup(const std::string& path, const AnnotationQuery& query,
-                     std::uint8_t columns = 80, OutputEncoding encoding = OutputEncoding::Utf8) {
+  std::string Lookup(const std::string& path, const AnnotationQuery& query, std::uint8_t columns = 80,
+                     TextEncoding encoding = TextEncoding::Utf8) {
     const std::string written = LookupBy(Form::OneLookup, path, query, columns, encoding);
     const bool inUse = fileInUse_;
     EXPECT_EQ(LookupBy(Form::Kept, path, query, columns, encoding), written);
@@ -64,28 +41,22 @@ class AnnotationFiles : public ::testing::Test {
 
   // What one lookup of the given form writes; a kept form uses `notes` when given, else
   // notes of its own.
-  std::string LookupBy(Form form, const std::string& path, const AnnotationQuery& query,
-                       std::uint8_t columns, OutputEncoding encoding,
-                       AnnotationNotes* notes = nullptr) {
-    std::string written;
-    std::string console;
-    RunOutputs outputs;
-    outputs.StandardOutput.Capture = &written;
-    outputs.Console.Capture = &console;
-    outputs.Terminal.ScreenColumns = columns;
-    outputs.Terminal.Encoding = encoding;
+  std::string LookupBy(Form form, const std::string& path, const AnnotationQuery& query, std::uint8_t columns,
+                       TextEncoding encoding, AnnotationNotes* notes = nullptr) {
+    CapturedOutputs captured(TerminalFacts{columns, false, encoding});
     fileInUse_ = true;
-    AnnotationNotes own;
+    const RunNotes own = NotesOfRun(true);
     switch (form) {
-      case Form::OneLookup: ShowAnnotations(path, fileInUse_, query, outputs); break;
-      case Form::Kept: ShowAnnotations(notes != nullptr ? *notes : own, path, fileInUse_, query, outputs); break;
-      case Form::LineByLine: ShowAnnotationsLineByLine(path, fileInUse_, query, outputs); break;
+      case Form::OneLookup: ShowAnnotations(path, fileInUse_, query, captured.Outputs); break;
+      case Form::Kept:
+        ShowAnnotations(notes != nullptr ? *notes : *own, path, fileInUse_, query, captured.Outputs);
+        break;
+      case Form::LineByLine: ShowAnnotationsLineByLine(path, fileInUse_, query, captured.Outputs); break;
     }
-    EXPECT_EQ(console, "");
-    return written;
+    EXPECT_EQ(captured.Console, "");
+    return captured.StandardOutput;
   }
 
-  std::string directory_;
   bool fileInUse_ = false;
 };
 
@@ -212,11 +183,11 @@ TEST_F(AnnotationFiles, ShowsTheControlCharactersOfACommentAsQuestionMarks) {
   const std::string path = Write("notes", "12.5 \x1b[2J\x1b]0;title\a\n12.5\tC1\xc2\x9b and\ttab\n");
   const AnnotationQuery query = QueryOf(kTwelfthMay2024, kTwelfthMay2024, true);
   EXPECT_EQ(Lookup(path, query), " ▼ [0. 0. 0] ?[2J?]0;title?\n ▼ [0. 0. 0] C1? and\ttab\n");
-  const std::string inCodePage737 = Lookup(path, query, 80, OutputEncoding::CodePage737);
+  const std::string inCodePage737 = Lookup(path, query, 80, TextEncoding::CodePage737);
   EXPECT_EQ(inCodePage737.find_first_of("\x1b\x07"), std::string::npos);
   // Read as code page 737, the same bytes are letters, and the controls still masked.
   const std::string oldFile = Write("old", "12.5 \x1b[2J\x80\x9b\n");
-  EXPECT_EQ(Lookup(oldFile, query, 80, OutputEncoding::CodePage737), " \x1f [0. 0. 0] ?[2J\x80\x9b\n");
+  EXPECT_EQ(Lookup(oldFile, query, 80, TextEncoding::CodePage737), " \x1f [0. 0. 0] ?[2J\x80\x9b\n");
 }
 
 TEST_F(AnnotationFiles, ReadsNothingAfterCtrlZ) {
@@ -279,7 +250,7 @@ TEST_F(AnnotationFiles, ClearsTheFlagWhenTheFileCannotBeOpened) {
   }
 }
 
-TEST_F(AnnotationFiles, ReadsTheFileAfreshOnEveryCall) {
+TEST_F(AnnotationFiles, ReadsTheFileAfreshForEveryLookupOfItsOwn) {
   const std::string path = Write("notes", "12.5 first\n");
   const AnnotationQuery query = QueryOf(kTwelfthMay2024, kTwelfthMay2024, true);
   EXPECT_EQ(Lookup(path, query), " ▼ [0. 0. 0] first\n");
@@ -348,32 +319,32 @@ TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
     const char* name;
     std::string bytes;
     std::uint8_t columns;
-    OutputEncoding encoding;
+    TextEncoding encoding;
     int days;
   };
   const Case kCases[] = {
-      {"odd lines", OddNotes(), 80, OutputEncoding::Utf8, 400},
-      {"odd lines, narrow", OddNotes(), 20, OutputEncoding::Utf8, 40},
-      {"odd lines, code page 737 out", OddNotes(), 255, OutputEncoding::CodePage737, 40},
+      {"odd lines", OddNotes(), 80, TextEncoding::Utf8, 400},
+      {"odd lines, narrow", OddNotes(), 20, TextEncoding::Utf8, 40},
+      {"odd lines, code page 737 out", OddNotes(), 255, TextEncoding::CodePage737, 40},
       {"code page 737 file", "12.5\t\x82\xA0\xA6\xA8\xAB\xE3\r\n12.5.1960 \x97\r\n1.1 \x98\n", 80,
-       OutputEncoding::Utf8, 40},
+       TextEncoding::Utf8, 40},
       {"code page 737 both", "12.5\t\x82\xA0\xA6\xA8\xAB\xE3\r\nx \x97\xFF\r\n", 80,
-       OutputEncoding::CodePage737, 20},
-      {"many notes", many, 80, OutputEncoding::Utf8, 30},
-      {"many loose notes", loose, 80, OutputEncoding::Utf8, 3},
-      {"empty", "", 80, OutputEncoding::Utf8, 5},
+       TextEncoding::CodePage737, 20},
+      {"many notes", many, 80, TextEncoding::Utf8, 30},
+      {"many loose notes", loose, 80, TextEncoding::Utf8, 3},
+      {"empty", "", 80, TextEncoding::Utf8, 5},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string path = Write("notes", c.bytes);
-    AnnotationNotes notes;
+    const RunNotes notes = NotesOfRun(true);
     for (const bool yearOmitted : {true, false}) {
       for (const CalendarDate& target : TargetsFrom({2024, 5, 1}, c.days)) {
         SCOPED_TRACE(::testing::Message() << target.Day << "." << target.Month << "." << target.Year
                                           << (yearOmitted ? " without a year" : ""));
         const AnnotationQuery query = QueryOf(target, kTwelfthMay2024, yearOmitted);
         const std::string fresh = LookupBy(Form::LineByLine, path, query, c.columns, c.encoding);
-        ASSERT_EQ(LookupBy(Form::Kept, path, query, c.columns, c.encoding, &notes), fresh);
+        ASSERT_EQ(LookupBy(Form::Kept, path, query, c.columns, c.encoding, notes.get()), fresh);
         ASSERT_EQ(LookupBy(Form::OneLookup, path, query, c.columns, c.encoding), fresh);
         EXPECT_TRUE(fileInUse_);
       }
@@ -384,131 +355,28 @@ TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
 TEST_F(AnnotationFiles, KeptNotesAreReadOnceAndAfreshForAnotherScreen) {
   const std::string path = Write("notes", "12.5 first\n");
   const AnnotationQuery query = QueryOf(kTwelfthMay2024, kTwelfthMay2024, true);
-  AnnotationNotes notes;
-  EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, OutputEncoding::Utf8, &notes), " ▼ [0. 0. 0] first\n");
+  const RunNotes notes = NotesOfRun(true);
+  EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, TextEncoding::Utf8, notes.get()), " ▼ [0. 0. 0] first\n");
   Write("notes", "12.5 second\n");
-  EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, OutputEncoding::Utf8, &notes), " ▼ [0. 0. 0] first\n");
+  EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, TextEncoding::Utf8, notes.get()), " ▼ [0. 0. 0] first\n");
   // The kept cuts were made for one screen width; another one reads the file again.
-  EXPECT_EQ(LookupBy(Form::Kept, path, query, 40, OutputEncoding::Utf8, &notes), " ▼ [0. 0. 0] second\n");
+  EXPECT_EQ(LookupBy(Form::Kept, path, query, 40, TextEncoding::Utf8, notes.get()), " ▼ [0. 0. 0] second\n");
 }
 
 TEST_F(AnnotationFiles, KeptNotesTryTheFileAgainAfterItFailedToOpen) {
   const std::string easter = " ◄ [0. 0. 7] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n";
   const AnnotationQuery query = QueryOf(kEaster2024, kTwelfthMay2024, false);
   std::filesystem::create_directory(PathOf("folder"));
-  AnnotationNotes notes;
+  const RunNotes notes = NotesOfRun(true);
   for (const std::string& path : {PathOf("missing"), PathOf("folder")}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, OutputEncoding::Utf8, &notes), easter);
+    EXPECT_EQ(LookupBy(Form::Kept, path, query, 80, TextEncoding::Utf8, notes.get()), easter);
     EXPECT_FALSE(fileInUse_);
   }
   Write("missing", "5.5.2024 found\n");
-  EXPECT_EQ(LookupBy(Form::Kept, PathOf("missing"), query, 80, OutputEncoding::Utf8, &notes),
+  EXPECT_EQ(LookupBy(Form::Kept, PathOf("missing"), query, 80, TextEncoding::Utf8, notes.get()),
             easter + " ◄ [0. 0. 7] found\n");
   EXPECT_TRUE(fileInUse_);
-}
-
-TEST(DateTextOf, IsTheTextTheRunWouldNormaliseForTargetAndReference) {
-  const CalendarDate other{2024, 5, 12};
-  DateText reused = U"a text longer than any date text";
-  for (std::uint32_t year = 0; year <= 65535; year += year < 300 ? 1 : 97) {
-    for (const int month : {1, 2, 10, 12}) {
-      for (const int day : {1, 9, 10, 29, 31}) {
-        const CalendarDate date{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                                static_cast<std::uint16_t>(day)};
-        SCOPED_TRACE(::testing::Message() << day << "." << month << "." << year);
-        const DateText text = DateTextOf(date);
-        ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 1), date));
-        ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 3), other));
-        AssignDateText(reused, date);
-        ASSERT_EQ(reused, text);
-      }
-    }
-  }
-}
-
-// Whole runs on 12 May 2024 of a program at <dir>/krono, whose default notes are <dir>/KRONO.DAT.
-class AnnotatedRuns : public AnnotationFiles {
- protected:
-  // Standard output with every result line shown as "=", so that the notes can be seen
-  // in their places without depending on the layout of the result line.
-  std::string Run(const std::vector<std::string>& words, bool startedFromProgramFile = false) {
-    RunInputs inputs;
-    inputs.Arguments = words;
-    inputs.ExecutablePath = PathOf("krono");
-    inputs.ExecutableIsStartedFile = startedFromProgramFile;
-    inputs.Clock = ClockReading{2024, 5, 12, 18, 17};
-    inputs.Terminal.ScreenColumns = 80;
-    std::string written;
-    std::string console;
-    RunOutputs outputs;
-    outputs.StandardOutput.Capture = &written;
-    outputs.Console.Capture = &console;
-    EXPECT_EQ(RunProgram(inputs, outputs), 0);
-    EXPECT_EQ(console, "");
-    std::string shape;
-    std::size_t start = 0;
-    while (start < written.size()) {
-      const std::size_t end = written.find('\n', start);
-      const std::string line = written.substr(start, end - start);
-      shape += (line.rfind(" ►", 0) == 0 || line.rfind(" ▼", 0) == 0 || line.rfind(" ◄", 0) == 0)
-                   ? line + "\n"
-                   : "=\n";
-      start = end == std::string::npos ? written.size() : end + 1;
-    }
-    return shape;
-  }
-};
-
-TEST_F(AnnotatedRuns, MatchesOtherYearsOnlyForArgumentsWithoutAYear) {
-  Write("KRONO.DAT", "12.5.1960\tBirthday\n");
-  EXPECT_EQ(Run({"0", "12.5.2024", "12.5", "@1.5.2024", "11"}),
-            "=\n ◄ [64. 0. 0] Birthday\n"
-            "=\n"
-            "=\n ◄ [64. 0. 0] Birthday\n"
-            "=\n"
-            "=\n ◄ [63.11.20] Birthday\n");  // from the new reference, 1 May
-  EXPECT_EQ(Run({}), "=\n ◄ [64. 0. 0] Birthday\n");
-}
-
-TEST_F(AnnotatedRuns, LooksUpNothingForASuppressedLine) {
-  Write("KRONO.DAT", "x every line\n");
-  EXPECT_EQ(Run({"!5.5.2024"}), "");
-  EXPECT_EQ(Run({"!5.5.2024", "0"}),
-            "=\n"
-            " ▼ [0. 0. 0] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n"
-            " ▼ [0. 0. 0] every line\n");
-}
-
-TEST_F(AnnotatedRuns, ReadsTheFileFromItsStartForEveryArgument) {
-  Write("KRONO.DAT", "12.5 noon\n13.5\tnext day\nx always\n");
-  EXPECT_EQ(Run({"12.5", "13.5", "12.5"}),
-            "=\n ▼ [0. 0. 0] noon\n ▼ [0. 0. 0] always\n"
-            "=\n ► [0. 0. 1] next day\n ► [0. 0. 1] always\n"
-            "=\n ▼ [0. 0. 0] noon\n ▼ [0. 0. 0] always\n");
-}
-
-TEST_F(AnnotatedRuns, StopsLookingAfterTheFileFailedToOpen) {
-  const std::string easter = " ◄ [0. 0. 7] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n";
-  EXPECT_EQ(Run({"5.5.2024", "5.5.2024"}), "=\n" + easter + "=\n");
-  Write("KRONO.DAT", "");
-  EXPECT_EQ(Run({"5.5.2024", "5.5.2024"}), "=\n" + easter + "=\n" + easter);
-}
-
-TEST_F(AnnotatedRuns, NeverLooksWithoutAConfiguredPath) {
-  // A program whose stored settings name no annotation file.
-  SettingsBlock settings = BuiltInSettings();
-  ASSERT_TRUE(SetAnnotationPath(settings, ""));
-  std::string program(4096, '\0');
-  program.append(reinterpret_cast<const char*>(&settings), sizeof settings);
-  Write("krono", program);
-  Write("KRONO.DAT", "x every line\n");
-  EXPECT_EQ(Run({"5.5.2024", "0"}), "=\n=\n");
-  // Started from the program file itself, the run holds the file's block as it was loaded
-  // (here the test's own, which names KRONO.DAT beside the program) and reads no other.
-  EXPECT_EQ(Run({"5.5.2024", "0"}, true),
-            "=\n ◄ [0. 0. 7] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n ◄ [0. 0. 7] every line\n"
-            "=\n ▼ [0. 0. 0] every line\n");
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "support/integer_wrap.h"
-#include "support/text_utilities.h"
-#include "support/value_conversions.h"
+#include "calendar/integer_wrap.h"
+#include "support/numbers.h"
+#include "support/short_text.h"
 
 namespace krono {
 namespace {
@@ -13,17 +13,6 @@ namespace {
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 }  // namespace
-
-std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16_t base) {
-  const std::int32_t baseYear = base;                         // [0, 65535]
-  std::int32_t year = span * (baseYear / span) + lastDigits;  // [0, 65634]
-  if (year - baseYear >= span / 2) {
-    year -= span;
-  } else if (baseYear - year >= span / 2) {
-    year += span;
-  }
-  return year;  // [-100, 65634]
-}
 
 // Accepted input: any text. After blanks are collapsed, the date is what stands before the
 // first TAB, or before the first blank when there is no TAB. Within it every run of digits
@@ -75,20 +64,44 @@ DateText NormaliseDateText(const ShortString& text, const CalendarDate& targetDa
          FormatNumber(AsSigned16(year), 5);
 }
 
-ShortString PlainDateText(const CalendarDate& date, std::int16_t minimumYearDigits) {
-  ShortString year = FormatNumber(date.Year, 0);
-  if (static_cast<std::int32_t>(year.size()) < minimumYearDigits) {
-    year.insert(0, static_cast<std::size_t>(minimumYearDigits) - year.size(), U'0');
-  }
-  return CappedText(FormatNumber(date.Day, 0) + U'/' + FormatNumber(date.Month, 0) + U'/' + year);
-}
-
 CalendarDate DateOfDateText(const DateText& text) {
   CalendarDate date;
   date.Day = LowSixteenBits(ParseNumber(CopyText(text, 1, 2)).Value);
   date.Month = LowSixteenBits(ParseNumber(CopyText(text, 4, 2)).Value);
   date.Year = LowSixteenBits(ParseNumber(CopyText(text, 7, 9)).Value);
   return date;
+}
+
+DateText DateTextOf(const CalendarDate& date) {
+  DateText text;
+  text.reserve(12);
+  AssignDateText(text, date);
+  return text;
+}
+
+void AssignDateText(DateText& text, const CalendarDate& date) {
+  text.clear();
+  AppendNumber(text, AsSigned16(date.Day), 2);
+  text.push_back(U'/');
+  AppendNumber(text, AsSigned16(date.Month), 2);
+  text.push_back(U'/');
+  AppendNumber(text, AsSigned16(date.Year), 5);
+}
+
+ShortString FormatDifference(std::int32_t years, std::int16_t months, std::int16_t days) {
+  ShortString text;
+  text.reserve(12);
+  AppendDifference(text, years, months, days);
+  return text;
+}
+
+void AppendDifference(ShortString& text, std::int32_t years, std::int16_t months, std::int16_t days) {
+  // Magnitudes, never with a sign; widened first, since that of INT32_MIN has no int32 form.
+  AppendNumber(text, years < 0 ? -std::int64_t{years} : std::int64_t{years}, 6);
+  text.push_back(U'.');
+  AppendNumber(text, months < 0 ? -std::int64_t{months} : std::int64_t{months}, 2);
+  text.push_back(U'.');
+  AppendNumber(text, days < 0 ? -std::int64_t{days} : std::int64_t{days}, 2);
 }
 
 }  // namespace krono

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "calendar/calendar_date.h"
-#include "support/value_conversions.h"
+#include "support/short_text.h"
 
 namespace krono {
 
@@ -20,18 +20,23 @@ using DateText = ShortString;
 // year gives 1974, "1.1.005" gives " 1/ 1/    5".
 [[nodiscard]] DateText NormaliseDateText(const ShortString& text, const CalendarDate& targetDate);
 
-// The date as day "/" month "/" year in plain decimal, the year written with at least
-// `minimumYearDigits` digits ("5/5/2024"; the year 5 with 3 digits gives "005", which
-// NormaliseDateText keeps as the year 5 instead of widening it).
-[[nodiscard]] ShortString PlainDateText(const CalendarDate& date, std::int16_t minimumYearDigits);
-
-// One or two of a year's last digits (`span` 10 or 100) moved to the year nearest `base`
-// that ends in them. At a distance of exactly half the span a year above the base moves
-// down and one below it moves up; only one of the two corrections ever applies.
-[[nodiscard]] std::int32_t WidenedYear(std::int32_t lastDigits, std::int32_t span, std::uint16_t base);
-
 // The day (positions 1-2), month (4-5) and year (up to 9 characters from 7 on) of a
 // DateText, each kept in 16 bits.
 [[nodiscard]] CalendarDate DateOfDateText(const DateText& text);
+
+// The DateText of a date whose parts are all given, as NormaliseDateText makes it from the
+// date written out in full: the year is never widened, not even one below 100.
+[[nodiscard]] DateText DateTextOf(const CalendarDate& date);
+
+// Makes the same text in `text`, in the room it has.
+void AssignDateText(DateText& text, const CalendarDate& date);
+
+// A distance of years, months and days as "years.months.days" from the magnitudes, in
+// widths 6, 2 and 2: (173, 9, 6) gives "   173. 9. 6"; a sign is never shown, not even for
+// the smallest values of the fields.
+[[nodiscard]] ShortString FormatDifference(std::int32_t years, std::int16_t months, std::int16_t days);
+
+// Appends what FormatDifference makes to `text`.
+void AppendDifference(ShortString& text, std::int32_t years, std::int16_t months, std::int16_t days);
 
 }  // namespace krono

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "support/numbers.h"
 #include "support/text_encoding.h"
 
 namespace krono {
@@ -12,7 +15,17 @@ namespace {
 
 constexpr CalendarDate kTwelfthMay2024{2024, 5, 12};
 
-std::string Shown(const ShortString& text) { return EncodeText(text, OutputEncoding::Utf8); }
+std::string AsciiOf(const ShortString& text) { return std::string(text.begin(), text.end()); }
+
+std::string Shown(const ShortString& text) { return EncodeText(text, TextEncoding::Utf8); }
+
+// A date as a person writes it in full: day, "/", month, "/", year in plain decimal, the
+// year with at least `minimumYearDigits` digits ("1/1/045" keeps the year 45 from widening).
+ShortString PlainDateText(const CalendarDate& date, std::size_t minimumYearDigits) {
+  ShortString year = FormatNumber(date.Year, 0);
+  if (year.size() < minimumYearDigits) year.insert(0, minimumYearDigits - year.size(), U'0');
+  return FormatNumber(date.Day, 0) + U'/' + FormatNumber(date.Month, 0) + U'/' + year;
+}
 
 struct NormaliseCase {
   const char32_t* text;
@@ -106,15 +119,6 @@ TEST(NormaliseDateText, KeepsAYearWrittenWithThreeDigits) {
   EXPECT_EQ(NormaliseDateText(U"1/1/045", kTwelfthMay2024), U" 1/ 1/   45");
 }
 
-TEST(PlainDateText, WritesTheYearWithAtLeastTheDigitsAsked) {
-  EXPECT_EQ(PlainDateText({2024, 5, 5}, 1), U"5/5/2024");
-  EXPECT_EQ(PlainDateText({2024, 12, 25}, 3), U"25/12/2024");
-  EXPECT_EQ(PlainDateText({45, 1, 1}, 3), U"1/1/045");
-  EXPECT_EQ(PlainDateText({0, 3, 1}, 3), U"1/3/000");
-  EXPECT_EQ(PlainDateText({5, 3, 1}, 1), U"1/3/5");
-  EXPECT_EQ(PlainDateText({65535, 12, 31}, 3), U"31/12/65535");
-}
-
 TEST(DateOfDateText, ReadsTheFieldsBackInSixteenBits) {
   EXPECT_EQ(DateOfDateText(U"25/ 3/ 1821"), (CalendarDate{1821, 3, 25}));
   EXPECT_EQ(DateOfDateText(U" 5/ 5/    5"), (CalendarDate{5, 5, 5}));
@@ -133,6 +137,45 @@ TEST(DateOfDateText, GivesBackEveryDateTheRunWrites) {
     ASSERT_EQ(DateOfDateText(targetText), date) << Shown(targetText);
     const DateText referenceText = NormaliseDateText(PlainDateText(date, 3), kTwelfthMay2024);
     ASSERT_EQ(DateOfDateText(referenceText), date) << Shown(referenceText);
+  }
+}
+
+TEST(DateTextOf, IsTheTextTheRunWouldNormaliseForTargetAndReference) {
+  const CalendarDate other{2024, 5, 12};
+  DateText reused = U"a text longer than any date text";
+  for (std::uint32_t year = 0; year <= 65535; year += year < 300 ? 1 : 97) {
+    for (const int month : {1, 2, 10, 12}) {
+      for (const int day : {1, 9, 10, 29, 31}) {
+        const CalendarDate date{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                                static_cast<std::uint16_t>(day)};
+        SCOPED_TRACE(::testing::Message() << day << "." << month << "." << year);
+        const DateText text = DateTextOf(date);
+        ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 1), date));
+        ASSERT_EQ(text, NormaliseDateText(PlainDateText(date, 3), other));
+        AssignDateText(reused, date);
+        ASSERT_EQ(reused, text);
+      }
+    }
+  }
+}
+
+TEST(FormatDifference, WritesTheMagnitudesInFixedWidths) {
+  struct FormatCase {
+    std::int32_t years;
+    std::int16_t months;
+    std::int16_t days;
+    const char* text;
+  };
+  constexpr FormatCase kCases[] = {
+      {173, 9, 6, "   173. 9. 6"},           {0, 0, 0, "     0. 0. 0"},
+      {5, 10, 30, "     5.10.30"},           {-5, -3, -2, "     5. 3. 2"},
+      {32767, 11, 30, " 32767.11.30"},       {40000, 0, 0, " 40000. 0. 0"},
+      {65535, 11, 30, " 65535.11.30"},       {-65535, 0, 0, " 65535. 0. 0"},
+      {123456, 0, 0, "123456. 0. 0"},        {0, -32768, -32768, "     0.32768.32768"},
+      {INT32_MIN, 0, 0, "2147483648. 0. 0"}, {INT32_MAX, 0, 0, "2147483647. 0. 0"}};
+  for (const FormatCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.years << ", " << c.months << ", " << c.days);
+    EXPECT_EQ(AsciiOf(FormatDifference(c.years, c.months, c.days)), c.text);
   }
 }
 

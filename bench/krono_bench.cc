@@ -10,9 +10,10 @@
 #include <string>
 
 #include "annotations/annotation_lookup.h"
+#include "annotations/reference_lookup.h"
 #include "calendar/day_number.h"
 #include "driver/result_line.h"
-#include "support/console_channel.h"
+#include "support/output_channel.h"
 
 namespace krono {
 namespace {
@@ -65,9 +66,7 @@ struct NoteFile {
   ~NoteFile() { std::filesystem::remove_all(Directory); }
 };
 
-AnnotationQuery QueryOf(const CalendarDate& target) {
-  return AnnotationQuery{DateTextOf(target), DateTextOf(kToday), target, true};
-}
+AnnotationQuery QueryOf(const CalendarDate& target) { return AnnotationQuery{target, kToday, true}; }
 
 // Lines go to a string that is emptied now and then, as standard output would take them.
 RunOutputs CapturingOutputs(std::string& written) {
@@ -80,7 +79,7 @@ RunOutputs CapturingOutputs(std::string& written) {
 void DayNumberOfDates(benchmark::State& state) {
   std::uint16_t day = 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(DayNumberOf(2024, 5, day));
+    benchmark::DoNotOptimize(DayNumberOf(CalendarDate{2024, 5, day}));
     day = static_cast<std::uint16_t>(day % 28 + 1);
   }
 }
@@ -138,8 +137,8 @@ BENCHMARK(LoneLookup)->Unit(benchmark::kMicrosecond);
 void FirstLookupOfARun(benchmark::State& state) {
   LookupBench bench;
   for (auto _ : state) {
-    AnnotationNotes notes;
-    bench.Show(notes, kToday);
+    const RunNotes notes = NotesOfRun(true);
+    bench.Show(*notes, kToday);
   }
 }
 BENCHMARK(FirstLookupOfARun)->Unit(benchmark::kMicrosecond);
@@ -147,12 +146,12 @@ BENCHMARK(FirstLookupOfARun)->Unit(benchmark::kMicrosecond);
 // The lookups after the first, a day further each time, as in a year overview.
 void LaterLookupsOfARun(benchmark::State& state) {
   LookupBench bench;
-  AnnotationNotes notes;
-  bench.Show(notes, kToday);
+  const RunNotes notes = NotesOfRun(true);
+  bench.Show(*notes, kToday);
   DayNumber number = DayNumberOf(kToday);
   for (auto _ : state) {
     number = number < DayNumberOf(kToday) + 365 ? number + 1 : DayNumberOf(kToday);
-    bench.Show(notes, DateOfDayNumber(number));
+    bench.Show(*notes, DateOfDayNumber(number));
   }
 }
 BENCHMARK(LaterLookupsOfARun)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "support/integer_wrap.h"
+#include "calendar/integer_wrap.h"
 
 namespace krono {
 namespace {
@@ -62,15 +62,9 @@ static_assert(DateOfDirectDayNumber(kLastDirectDay) == CalendarDate{23210, 10, 1
 
 }  // namespace
 
-DayNumber DayNumberOf(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
-  return DayNumberOfFields(year, month, day);
-}
+DayNumber DayNumberOf(const CalendarDate& date) { return DayNumberOfFields(date.Year, date.Month, date.Day); }
 
-DayNumber DayNumberOf(const CalendarDate& date) {
-  return DayNumberOf(date.Year, date.Month, date.Day);
-}
-
-void DateOfDayNumber(DayNumber n, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day) {
+CalendarDate DateOfDayNumber(DayNumber n) {
   CalendarDate date;
   if (n >= kFirstDirectDay && n <= kLastDirectDay) {
     date = DateOfDirectDayNumber(n);
@@ -83,14 +77,6 @@ void DateOfDayNumber(DayNumber n, std::uint16_t& year, std::uint16_t& month, std
     date = DateOfDirectDayNumber(intoCycle);
     date.Year = LowSixteenBits(date.Year + cycles * kYearsPerCycle);
   }
-  year = date.Year;
-  month = date.Month;
-  day = date.Day;
-}
-
-CalendarDate DateOfDayNumber(DayNumber n) {
-  CalendarDate date;
-  DateOfDayNumber(n, date.Year, date.Month, date.Day);
   return date;
 }
 

@@ -9,13 +9,11 @@ namespace krono {
 // The DayNumber of a date: 1 January 1900 gives 0, 1 January 0 gives -693961, 31 December
 // 65535 gives 23242570. A month outside 1-12 or a day outside 1-31 gives -1 (which is also
 // 31 December 1899); a day beyond its month's end counts on: 31 April gives 1 May.
-[[nodiscard]] DayNumber DayNumberOf(std::uint16_t year, std::uint16_t month, std::uint16_t day);
 [[nodiscard]] DayNumber DayNumberOf(const CalendarDate& date);
 
-// The date of a DayNumber, written into the three fields. Exact for 1 January 0 to
-// 31 December 65535; beyond, month and day stay right and the year is the low 16 bits of
-// the astronomical year (-693962 gives 31 December 65535, 23242571 gives 1 January 0).
-void DateOfDayNumber(DayNumber n, std::uint16_t& year, std::uint16_t& month, std::uint16_t& day);
+// The date of a DayNumber. Exact for 1 January 0 to 31 December 65535; beyond, month and
+// day stay right and the year is the low 16 bits of the astronomical year (-693962 gives
+// 31 December 65535, 23242571 gives 1 January 0).
 [[nodiscard]] CalendarDate DateOfDayNumber(DayNumber n);
 
 }  // namespace krono

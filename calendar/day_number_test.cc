@@ -30,7 +30,6 @@ constexpr LandmarkCase kLandmarks[] = {
 TEST(DayNumberOf, GivesTheLandmarkNumbers) {
   for (const LandmarkCase& c : kLandmarks) {
     SCOPED_TRACE(testing::Message() << c.date.Year << "-" << c.date.Month << "-" << c.date.Day);
-    EXPECT_EQ(DayNumberOf(c.date.Year, c.date.Month, c.date.Day), c.number);
     EXPECT_EQ(DayNumberOf(c.date), c.number);
   }
 }
@@ -38,11 +37,6 @@ TEST(DayNumberOf, GivesTheLandmarkNumbers) {
 TEST(DateOfDayNumber, GivesTheLandmarkDates) {
   for (const LandmarkCase& c : kLandmarks) {
     SCOPED_TRACE(c.number);
-    std::uint16_t year = 1;
-    std::uint16_t month = 1;
-    std::uint16_t day = 1;
-    DateOfDayNumber(c.number, year, month, day);
-    EXPECT_EQ((CalendarDate{year, month, day}), c.date);
     EXPECT_EQ(DateOfDayNumber(c.number), c.date);
   }
 }

@@ -2,14 +2,11 @@
 
 #include <cstdint>
 
-#include "calendar/calendar_date.h"
 #include "calendar/day_number.h"
-#include "support/integer_wrap.h"
-#include "support/value_conversions.h"
 
 namespace krono {
 
-ShortString EasterDateText(std::uint16_t year) {
+CalendarDate OrthodoxEasterOf(std::uint16_t year) {
   // The Julian-calendar rule: the full moon falls fullMoon days after 21 March of the Julian
   // calendar, and Easter is the Sunday after it, toSunday days later still.
   const std::int32_t inMoonCycle = year % 19;
@@ -23,22 +20,8 @@ ShortString EasterDateText(std::uint16_t year) {
   // many days later than the Julian one: 13 from 1900 to 2099, 12 in the 1800s, 14 in the
   // 2100s, -2 in the year 0.
   const std::int32_t calendarGap = year / 100 - year / 400 - 2;  // [-2, 490]
-  const DayNumber easter = DayNumberOf(year, 3, 21) + calendarGap + fullMoon + toSunday;
-
-  // In the far future the gap outgrows the rest of the year, and the date falls in the
-  // next one, 65536 included; the text shows that year in full.
-  const CalendarDate date = DateOfDayNumber(easter);
-  const std::int32_t dateYear = std::int32_t{year} + LowSixteenBits(date.Year - year);
-
-  ShortString text = FormatNumber(date.Day, 0);
-  text.push_back(U'/');
-  if (date.Month < 10) {
-    text.push_back(U'0');
-  }
-  text += FormatNumber(date.Month, 0);
-  text.push_back(U'/');
-  text += FormatNumber(dateYear, 0);
-  return text;
+  // In the far future the gap outgrows the rest of the year, and the date falls in the next.
+  return DateOfDayNumber(DayNumberOf(CalendarDate{year, 3, 21}) + calendarGap + fullMoon + toSunday);
 }
 
 }  // namespace krono

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
-#include "support/value_conversions.h"
+#include "calendar/calendar_date.h"
 
 namespace krono {
 
-// The Gregorian date of Orthodox Easter Sunday in `year` as "day/MM/year": the day without
-// a leading zero, the month as two digits, the year in plain decimal ("5/05/2024",
-// "9/04/0"). The Julian-calendar date is moved by the true difference between the two
-// calendars in that year, so every date given is a Sunday. From 33808 on the gap has grown
-// so large that the date may fall in the next year, which the text then names ("26/07/65536").
-[[nodiscard]] ShortString EasterDateText(std::uint16_t year);
+// The Gregorian date of Orthodox Easter Sunday in `year`: 5 May 2024, 9 April of the year 0.
+// The Julian-calendar date is moved by the true difference between the two calendars in
+// that year, so every date given is a Sunday. From 33808 on the gap has grown so large that
+// the date may fall in the next year; from 65535 that is 65536, which the date's 16-bit year
+// keeps as 0 (26 July).
+[[nodiscard]] CalendarDate OrthodoxEasterOf(std::uint16_t year);
 
 }  // namespace krono

@@ -4,44 +4,42 @@
 
 #include <chrono>
 #include <cstdint>
-#include <string>
 
 namespace krono {
 namespace {
 
-std::string AsciiOf(const ShortString& text) { return std::string(text.begin(), text.end()); }
-
-TEST(EasterDateText, GivesKnownOrthodoxEasterSundays) {
+TEST(OrthodoxEasterOf, GivesKnownOrthodoxEasterSundays) {
   struct EasterCase {
     std::uint16_t year;
-    const char* text;
+    CalendarDate date;
   };
   constexpr EasterCase kCases[] = {
-      {2024, "5/05/2024"},
-      {2023, "16/04/2023"},
-      {2021, "2/05/2021"},
-      {1900, "22/04/1900"},
-      {2099, "12/04/2099"},
-      {2010, "4/04/2010"},
-      {1915, "4/04/1915"},
-      {1983, "8/05/1983"},
-      {2078, "8/05/2078"},
-      {1821, "22/04/1821"},
-      {1899, "30/04/1899"},
-      {2100, "2/05/2100"},
-      {2199, "21/04/2199"},
-      {0, "9/04/0"},
-      {1, "25/03/1"},
-      {33, "3/04/33"},
-      {5099, "28/05/5099"},
-      {9999, "27/06/9999"},
-      // Late enough, the Julian date has moved into the next Gregorian year.
-      {33807, "13/12/33807"},
-      {33808, "1/01/33809"},
-      {65535, "26/07/65536"}};
+      {2024, {2024, 5, 5}},
+      {2023, {2023, 4, 16}},
+      {2021, {2021, 5, 2}},
+      {1900, {1900, 4, 22}},
+      {2099, {2099, 4, 12}},
+      {2010, {2010, 4, 4}},
+      {1915, {1915, 4, 4}},
+      {1983, {1983, 5, 8}},
+      {2078, {2078, 5, 8}},
+      {1821, {1821, 4, 22}},
+      {1899, {1899, 4, 30}},
+      {2100, {2100, 5, 2}},
+      {2199, {2199, 4, 21}},
+      {0, {0, 4, 9}},
+      {1, {1, 3, 25}},
+      {33, {33, 4, 3}},
+      {5099, {5099, 5, 28}},
+      {9999, {9999, 6, 27}},
+      // Late enough, the Julian date has moved into the next Gregorian year; after 65535
+      // that year is 65536, kept in 16 bits as 0.
+      {33807, {33807, 12, 13}},
+      {33808, {33809, 1, 1}},
+      {65535, {0, 7, 26}}};
   for (const EasterCase& c : kCases) {
     SCOPED_TRACE(c.year);
-    EXPECT_EQ(AsciiOf(EasterDateText(c.year)), c.text);
+    EXPECT_EQ(OrthodoxEasterOf(c.year), c.date);
   }
 }
 
@@ -58,19 +56,18 @@ std::int64_t JulianDayOfJulianEaster(std::int64_t year) {
   return day + (153 * countedMonth + 2) / 5 + 365 * countedYear + countedYear / 4 - 32083;
 }
 
-TEST(EasterDateText, IsTheJulianRuleDateOnTheGregorianCalendarAndASunday) {
+TEST(OrthodoxEasterOf, IsTheJulianRuleDateOnTheGregorianCalendarAndASunday) {
   using namespace std::chrono;
   // Julian Day Number 2440588 is 1 January 1970.
   for (std::int64_t year = 0; year <= 32766; ++year) {
     const sys_days easter{days{JulianDayOfJulianEaster(year) - 2440588}};
     const year_month_day date{easter};
-    const auto month = static_cast<unsigned>(date.month());
-    const std::string expected = std::to_string(static_cast<unsigned>(date.day())) +
-                                 (month < 10 ? "/0" : "/") + std::to_string(month) + "/" +
-                                 std::to_string(static_cast<int>(date.year()));
-    const std::string text = AsciiOf(EasterDateText(static_cast<std::uint16_t>(year)));
-    if (text != expected || weekday{easter} != Sunday) {
-      FAIL() << "year " << year << ": " << text << ", expected " << expected;
+    const CalendarDate expected{static_cast<std::uint16_t>(static_cast<int>(date.year())),
+                                static_cast<std::uint16_t>(static_cast<unsigned>(date.month())),
+                                static_cast<std::uint16_t>(static_cast<unsigned>(date.day()))};
+    const CalendarDate found = OrthodoxEasterOf(static_cast<std::uint16_t>(year));
+    if (found != expected || weekday{easter} != Sunday) {
+      FAIL() << "year " << year << ": " << found.Day << "." << found.Month << "." << found.Year;
     }
   }
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "calendar/day_number.h"
-#include "support/integer_wrap.h"
+#include "calendar/integer_wrap.h"
 
 namespace krono {
 namespace {
@@ -30,7 +30,7 @@ TEST(WeekdayOf, GivesTheWeekdaysOfKnownDates) {
       {{2001, 5, 1}, kTuesday},    {{1582, 10, 4}, kMonday},    {{1582, 10, 15}, kFriday}};
   for (const WeekdayCase& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.date.Year << "-" << c.date.Month << "-" << c.date.Day);
-    EXPECT_EQ(WeekdayOf(c.date.Year, c.date.Month, c.date.Day), c.weekday);
+    EXPECT_EQ(WeekdayOf(c.date), c.weekday);
   }
 }
 
@@ -40,8 +40,9 @@ TEST(WeekdayOf, FollowsTheDayNumberForEveryDayOfTheYears0To65535) {
     for (std::uint16_t month = 1; month <= 12; ++month) {
       for (std::uint16_t day = 1; day <= 31; ++day) {
         const auto y = static_cast<std::uint16_t>(year);
-        const std::int32_t expected = FlooredRemainder(DayNumberOf(y, month, day) + 1, 7);
-        if (WeekdayOf(y, month, day) != expected) {
+        const CalendarDate date{y, month, day};
+        const std::int32_t expected = FlooredRemainder(DayNumberOf(date) + 1, 7);
+        if (WeekdayOf(date) != expected) {
           FAIL() << year << "-" << month << "-" << day << " should be weekday " << expected;
         }
       }
@@ -77,20 +78,18 @@ TEST(SnapToWeekday, MovesByTheTableOfDistancesFromEveryWeekday) {
   constexpr TimesCase kTimes[] = {{0, 0}, {1, 0}, {-1, 0}, {3, 2}, {-3, 2}};
   // 2 to 8 January 2000 run from Sunday to Saturday.
   for (std::uint16_t startDay = 2; startDay <= 8; ++startDay) {
-    const std::uint16_t current = WeekdayOf(2000, 1, startDay);
+    const CalendarDate start{2000, 1, startDay};
+    const std::uint16_t current = WeekdayOf(start);
     for (const MoveCase& c : kMoves) {
       for (const TimesCase& t : kTimes) {
         SCOPED_TRACE(testing::Message()
                      << "from 2000-1-" << startDay << ", ahead " << c.ahead << ", direction "
                      << static_cast<int>(c.direction) << ", times " << t.times);
         const auto request = static_cast<std::uint16_t>((current + c.ahead) % 7 + 1);
-        std::uint16_t year = 2000;
-        std::uint16_t month = 1;
-        std::uint16_t day = startDay;
-        SnapToWeekday(year, month, day, request, c.direction, t.times);
+        const CalendarDate snapped = SnapToWeekday(start, WeekdaySnap{request, c.direction, t.times});
         const std::int32_t expected = c.base + (c.weeksGoLater ? 7 : -7) * t.extraWeeks;
-        EXPECT_EQ(DayNumberOf(year, month, day) - DayNumberOf(2000, 1, startDay), expected);
-        EXPECT_EQ(WeekdayOf(year, month, day), request - 1);
+        EXPECT_EQ(DayNumberOf(snapped) - DayNumberOf(start), expected);
+        EXPECT_EQ(WeekdayOf(snapped), request - 1);
       }
     }
   }
@@ -130,11 +129,7 @@ TEST(SnapToWeekday, MovesSaturday1January2000ToTheRequestedDay) {
   for (const SnapCase& c : kCases) {
     SCOPED_TRACE(testing::Message() << "request " << c.request << ", direction "
                                     << static_cast<int>(c.direction) << ", times " << c.times);
-    std::uint16_t year = 2000;
-    std::uint16_t month = 1;
-    std::uint16_t day = 1;
-    SnapToWeekday(year, month, day, c.request, c.direction, c.times);
-    EXPECT_EQ((CalendarDate{year, month, day}), c.result);
+    EXPECT_EQ(SnapToWeekday(CalendarDate{2000, 1, 1}, WeekdaySnap{c.request, c.direction, c.times}), c.result);
   }
 }
 

@@ -3,8 +3,11 @@
 #include <cstdint>
 
 #include "calendar/day_number.h"
+#include "calendar/integer_wrap.h"
+#include "calendar/weekday.h"
 #include "driver/help_screen.h"
-#include "support/integer_wrap.h"
+#include "driver/run_end.h"
+#include "support/numbers.h"
 
 namespace krono {
 namespace {
@@ -47,24 +50,24 @@ std::int32_t NumberOrProblem(const ShortString& text, const char32_t* problem,
 //   weekday  a whole number from 1 (Sunday) to 7 (Saturday)
 //   times    a whole number whose magnitude is at most 4680; absent means 0
 void ParseSuffix(ShortString suffix, DriverState& state, RunOutputs& outputs) {
-  state.SnapDirection = WeekdayDirection::Nearest;
+  state.Snap.Direction = WeekdayDirection::Nearest;
   if (!suffix.empty() && suffix.front() == U'-') {
-    state.SnapDirection = WeekdayDirection::OnOrBefore;
+    state.Snap.Direction = WeekdayDirection::OnOrBefore;
     suffix.erase(0, 1);
   } else if (!suffix.empty() && suffix.front() == U'+') {
-    state.SnapDirection = WeekdayDirection::OnOrAfter;
+    state.Snap.Direction = WeekdayDirection::OnOrAfter;
     suffix.erase(0, 1);
   }
 
-  state.SnapTimes = 0;
+  state.Snap.Times = 0;
   const std::size_t slash = suffix.find(U'/');
   if (slash != ShortString::npos) {
-    state.SnapTimes = NumberOrProblem(suffix.substr(slash + 1), kTimesNotANumber, outputs);
+    state.Snap.Times = NumberOrProblem(suffix.substr(slash + 1), kTimesNotANumber, outputs);
     suffix.erase(slash);
     // A negative count is limited by its size too: the weeks it asks for must still fit
     // the 16-bit move.
     const std::int64_t magnitude =
-        state.SnapTimes < 0 ? -std::int64_t{state.SnapTimes} : state.SnapTimes;
+        state.Snap.Times < 0 ? -std::int64_t{state.Snap.Times} : state.Snap.Times;
     if (magnitude > kMaxSnapTimes) ReportProblem(outputs, kTimesTooLarge);
   }
 
@@ -72,25 +75,17 @@ void ParseSuffix(ShortString suffix, DriverState& state, RunOutputs& outputs) {
   if (weekday.ErrorPosition != 0 || weekday.Value < 1 || weekday.Value > 7) {
     ReportProblem(outputs, kBadWeekday);
   }
-  state.SnapWeekday = static_cast<std::uint16_t>(weekday.Value);
+  state.Snap.Weekday = static_cast<std::uint16_t>(weekday.Value);
 }
 
 // A one- or two-digit year becomes the year with those last digits nearest to the clock
-// year: within 4 years for one digit, within 49 for two. The corrections are alternatives.
-std::uint16_t CompletedYear(const ShortString& yearText, std::int32_t value,
-                            std::uint16_t clockYear) {
+// year: within 4 years for one digit, within 49 for two. Any year is kept in 16 bits.
+std::uint16_t CompletedYear(const ShortString& yearText, std::int32_t value, std::uint16_t clockYear) {
   std::int32_t span = 0;
   if (yearText.size() == 1 && value >= 0 && value <= 9) span = 10;
   if (yearText.size() == 2 && value >= 0 && value <= 99) span = 100;
   if (span == 0) return LowSixteenBits(value);
-  const std::int32_t clock = clockYear;
-  std::int32_t year = clock / span * span + value;  // [0, 65599]
-  if (year - clock >= span / 2) {
-    year -= span;
-  } else if (clock - year >= span / 2) {
-    year += span;
-  }  // [-100, 65699], kept in 16 bits like any typed year
-  return LowSixteenBits(year);
+  return LowSixteenBits(WidenedYear(value, span, clockYear));
 }
 
 // The main part of a date:  [@|!] [day] / [month] [/ [year]]
@@ -152,9 +147,9 @@ void ParseArgument(const ShortString& argument, DriverState& state, RunOutputs& 
     ParseSuffix(text.substr(comma + 1), state, outputs);
     text.erase(comma);
   } else {
-    state.SnapWeekday = 0;
-    state.SnapDirection = WeekdayDirection::Nearest;
-    state.SnapTimes = 0;
+    state.Snap.Weekday = 0;
+    state.Snap.Direction = WeekdayDirection::Nearest;
+    state.Snap.Times = 0;
   }
 
   state.YearOmitted = true;

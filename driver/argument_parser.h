@@ -1,13 +1,11 @@
 #pragma once
 
 #include "driver/driver_state.h"
-#include "support/console_channel.h"
-#include "support/value_conversions.h"
+#include "support/output_channel.h"
+#include "support/short_text.h"
 
 namespace krono {
 
-// Largest magnitude of a weekday suffix's times count.
-inline constexpr std::int32_t kMaxSnapTimes = 4680;
 // The range of a day-count argument; lopsided on purpose.
 inline constexpr std::int32_t kMinDayCount = -500000;
 inline constexpr std::int32_t kMaxDayCount = 5000000;

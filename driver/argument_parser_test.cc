@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/fixtures.h"
+
 namespace krono {
 namespace {
 
@@ -27,15 +29,15 @@ DriverState StateAt(const CalendarDate& clock) {
 
 ParseOutcome Parse(const ShortString& argument, DriverState& state) {
   ParseOutcome outcome;
-  RunOutputs outputs;
-  outputs.StandardOutput.Capture = &outcome.standardOutput;
-  outputs.Console.Capture = &outcome.console;
+  CapturedOutputs captured;
   try {
-    ParseArgument(argument, state, outputs);
+    ParseArgument(argument, state, captured.Outputs);
   } catch (const RunEnd& end) {
     outcome.ended = true;
     outcome.status = end.ExitStatus;
   }
+  outcome.standardOutput = captured.StandardOutput;
+  outcome.console = captured.Console;
   return outcome;
 }
 
@@ -89,10 +91,10 @@ TEST(ParseArgument, ReadsEachFormIntoTheState) {
     EXPECT_EQ(state.YearOmitted, c.yearOmitted);
     EXPECT_EQ(state.SetsReference, c.setsReference);
     EXPECT_EQ(state.LineSuppressed, c.lineSuppressed);
-    EXPECT_EQ(state.SnapWeekday, c.snapWeekday);
+    EXPECT_EQ(state.Snap.Weekday, c.snapWeekday);
     if (c.snapWeekday != 0) {
-      EXPECT_EQ(state.SnapDirection, c.snapDirection);
-      EXPECT_EQ(state.SnapTimes, c.snapTimes);
+      EXPECT_EQ(state.Snap.Direction, c.snapDirection);
+      EXPECT_EQ(state.Snap.Times, c.snapTimes);
     }
     EXPECT_EQ(state.ReferenceDate, c.reference);
     EXPECT_EQ(outcome.console, "");
@@ -106,7 +108,7 @@ TEST(ParseArgument, SetsThePerArgumentFieldsAfreshButKeepsTheReference) {
   EXPECT_EQ(state.DayOffset, 10);
   EXPECT_FALSE(state.LineSuppressed);
   EXPECT_FALSE(state.SetsReference);
-  EXPECT_EQ(state.SnapWeekday, 0);
+  EXPECT_EQ(state.Snap.Weekday, 0);
   EXPECT_EQ(state.ReferenceDate, (CalendarDate{2000, 1, 1}));
 }
 

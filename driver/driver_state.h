@@ -4,10 +4,9 @@
 #include <string>
 
 #include "annotations/annotation_lookup.h"
-#include "annotations/date_text.h"
 #include "calendar/calendar_date.h"
 #include "calendar/weekday.h"
-#include "support/value_conversions.h"
+#include "support/short_text.h"
 
 namespace krono {
 
@@ -21,18 +20,13 @@ struct DriverState {
   ShortString TimeText;        // 10 characters, read once at start
   std::string AnnotationPath;  // resolved at start: a leading "$" is the program's directory
   bool AnnotationFileInUse = false;
-  AnnotationNotes Notes;  // the annotation file as the run's first lookup read it
+  RunNotes Notes;  // the annotation file as the run's lookups hold it
 
   CalendarDate TargetDate;
-  DateText TargetDateText;
-  DateText ReferenceDateText;
-
   bool SetsReference = false;   // the date began with "@" or "!"
   bool LineSuppressed = false;  // the date began with "!": no line, no notes
   bool YearOmitted = false;     // no year named: notes match on day and month
-  std::uint16_t SnapWeekday = 0;  // 0 = none; 1 = Sunday .. 7 = Saturday
-  WeekdayDirection SnapDirection = WeekdayDirection::Nearest;
-  std::int32_t SnapTimes = 0;  // only its magnitude counts; at most 4680
+  WeekdaySnap Snap;             // the argument's weekday suffix; Weekday 0 when it has none
 };
 
 }  // namespace krono

@@ -1,5 +1,7 @@
 #include "driver/help_screen.h"
 
+#include "driver/run_end.h"
+
 namespace krono {
 
 // Text 1 starts with a line end of its own and text 2 ends with one, so the banner and the

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "support/console_channel.h"
+#include "support/output_channel.h"
 
 namespace krono {
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/fixtures.h"
+
 namespace krono {
 namespace {
 
@@ -40,30 +42,24 @@ struct ShownScreen {
   std::string console;
 };
 
-ShownScreen ShowIn(OutputEncoding encoding) {
+ShownScreen ShowIn(TextEncoding encoding) {
+  // A terminal changes nothing for the help screen.
+  CapturedOutputs captured(TerminalFacts{80, true, encoding});
   ShownScreen shown;
-  RunOutputs outputs;
-  outputs.StandardOutput.Capture = &shown.standardOutput;
-  outputs.Console.Capture = &shown.console;
-  outputs.Terminal.Encoding = encoding;
-  outputs.Terminal.ConsoleIsTerminal = true;  // a terminal changes nothing for the help screen
-  try {
-    ShowHelpScreen(outputs);
-  } catch (const RunEnd& end) {
-    shown.status = end.ExitStatus;
-  }
+  shown.status = StatusOfEnd([&] { ShowHelpScreen(captured.Outputs); });
+  shown.standardOutput = captured.StandardOutput;
+  shown.console = captured.Console;
   return shown;
 }
 
 TEST(ShowHelpScreen, WritesTheScreenOnTheConsoleOnlyAndEndsWithStatusZero) {
-  const ShownScreen shown = ShowIn(OutputEncoding::Utf8);
+  const ShownScreen shown = ShowIn(TextEncoding::Utf8);
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.console, kExpectedScreen);
   EXPECT_EQ(shown.standardOutput, "");
 }
 
-TEST(ShowHelpScreen, HasTheTwentyTwoTextsWithoutTrailingBlanks) {
-  ASSERT_EQ(kHelpTexts.size(), 22u);
+TEST(ShowHelpScreen, HasNoTextWithTrailingBlanks) {
   for (const char32_t* text : kHelpTexts) {
     const ShortString line = text;
     SCOPED_TRACE(testing::Message() << line.size());
@@ -73,7 +69,7 @@ TEST(ShowHelpScreen, HasTheTwentyTwoTextsWithoutTrailingBlanks) {
 }
 
 TEST(ShowHelpScreen, HasACodePage737FormForEveryCharacter) {
-  const ShownScreen shown = ShowIn(OutputEncoding::CodePage737);
+  const ShownScreen shown = ShowIn(TextEncoding::CodePage737);
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.console.find('?'), std::string::npos);
   // The banner's block sign and the legend's corner are single code page 737 bytes.

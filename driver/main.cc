@@ -5,9 +5,8 @@
 #include "platform/clock.h"
 #include "platform/executable_path.h"
 #include "platform/terminal.h"
-#include "support/console_channel.h"
+#include "support/output_channel.h"
 #include "support/text_encoding.h"
-#include "support/value_conversions.h"
 
 // The one place that asks the system for the run's inputs: the clock once, the command
 // line, the program's own path and what the terminal is.
@@ -15,7 +14,7 @@ int main(int argc, char** argv) {
   using namespace krono;
   ReserveStandardStreams();
   RunInputs inputs;
-  inputs.Clock = ReadLocalClock();
+  inputs.Clock = ClockMomentOf(ReadLocalClock());
   inputs.Arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
   inputs.ExecutablePath = OwnExecutablePath();
   // The settings block in memory is the one of the file the program was loaded from.

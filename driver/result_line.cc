@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "annotations/date_text.h"
 #include "calendar/calendar_difference.h"
 #include "calendar/day_number.h"
 #include "calendar/weekday.h"
-#include "support/text_utilities.h"
+#include "support/numbers.h"
 
 namespace krono {
 namespace {
@@ -26,7 +27,7 @@ const std::array<std::u32string_view, 13> kMonthNames = {
 
 ShortString ComposeResultLine(const CalendarDate& target, const CalendarDate& reference,
                               const ShortString& timeText) {
-  const std::uint16_t weekday = WeekdayOf(target.Year, target.Month, target.Day);  // [0, 6]
+  const std::uint16_t weekday = WeekdayOf(target);  // [0, 6]
   const std::uint16_t month = target.Month <= 12 ? target.Month : std::uint16_t{0};
 
   // Made in one piece, numbers included: a year overview makes hundreds of these lines.
@@ -45,17 +46,13 @@ ShortString ComposeResultLine(const CalendarDate& target, const CalendarDate& re
   // Counted from 1 January rather than from 31 December of the year before, which the year 0
   // has not got.
   const auto dayOfYear =
-      static_cast<std::uint16_t>(targetNumber - DayNumberOf(target.Year, 1, 1) + 1);  // [1, 366]
+      static_cast<std::uint16_t>(targetNumber - DayNumberOf(CalendarDate{target.Year, 1, 1}) + 1);  // [1, 366]
   const auto daysToYearEnd =
-      static_cast<std::uint16_t>(DayNumberOf(target.Year, 12, 31) - targetNumber);  // [0, 365]
+      static_cast<std::uint16_t>(DayNumberOf(CalendarDate{target.Year, 12, 31}) - targetNumber);  // [0, 365]
   const auto weekNumber = static_cast<std::uint16_t>((dayOfYear - 1) / 7 + 1);      // [1, 53]
   const std::int32_t daysFromReference = targetNumber - DayNumberOf(reference);
 
-  std::int32_t years = 0;
-  std::int16_t months = 0;
-  std::int16_t days = 0;
-  CalendarDifference(target.Year, target.Month, target.Day, reference.Year, reference.Month,
-                     reference.Day, years, months, days);
+  const CalendarDistance distance = CalendarDifference(target, reference);
 
   line += timeText;
   line += U"  ";
@@ -66,7 +63,7 @@ ShortString ComposeResultLine(const CalendarDate& target, const CalendarDate& re
   AppendNumber(line, weekNumber, 2);
   line += U"] ";
   AppendNumber(line, daysFromReference, 8);
-  AppendDifference(line, years, months, days);
+  AppendDifference(line, distance.Years, distance.Months, distance.Days);
   if (line.size() > static_cast<std::size_t>(kMaxTextLength)) line.resize(static_cast<std::size_t>(kMaxTextLength));
   return line;
 }

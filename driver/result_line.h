@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "calendar/calendar_date.h"
-#include "support/value_conversions.h"
+#include "support/short_text.h"
 
 namespace krono {
 

@@ -3,19 +3,24 @@
 #include <algorithm>
 
 #include "annotations/annotation_lookup.h"
-#include "annotations/date_text.h"
 #include "calendar/day_number.h"
 #include "calendar/weekday.h"
 #include "driver/argument_parser.h"
 #include "driver/driver_state.h"
 #include "driver/result_line.h"
+#include "driver/run_end.h"
+#include "platform/conventions.h"
 #include "selfconfig/settings_block.h"
 #include "selfconfig/setup_command.h"
-#include "support/text_utilities.h"
-#include "support/value_conversions.h"
+#include "support/command_words.h"
+#include "support/text_encoding.h"
 
 namespace krono {
 namespace {
+
+// 1 January 1970, from which the clock counts, as a day number.
+constexpr DayNumber kDayNumberOf1970 = 25567;
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 // One argument: its target date, its line and the notes that match it.
 void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& outputs) {
@@ -23,43 +28,34 @@ void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& ou
 
   // Both terms are bounded (a date's number and a checked offset), so the sum fits 32 bits.
   const DayNumber target = DayNumberOf(state.ReferenceDate) + state.DayOffset;
-  DateOfDayNumber(target, state.TargetDate.Year, state.TargetDate.Month, state.TargetDate.Day);
-  SnapToWeekday(state.TargetDate.Year, state.TargetDate.Month, state.TargetDate.Day, state.SnapWeekday,
-                state.SnapDirection, state.SnapTimes);
+  state.TargetDate = SnapToWeekday(DateOfDayNumber(target), state.Snap);
 
   if (state.LineSuppressed) return;
   WriteOutputLine(outputs, ComposeResultLine(state.TargetDate, state.ReferenceDate, state.TimeText));
   if (!state.AnnotationFileInUse) return;
-
-  // The texts of the snapped target and of the reference, the year written whole in both: a
-  // reference year below 100 stays the year it is instead of being widened around the
-  // target's year.
-  AssignDateText(state.TargetDateText, state.TargetDate);
-  AssignDateText(state.ReferenceDateText, state.ReferenceDate);
-  const AnnotationQuery query{state.TargetDateText, state.ReferenceDateText, state.TargetDate,
-                              state.YearOmitted};
-  ShowAnnotations(state.Notes, state.AnnotationPath, state.AnnotationFileInUse, query, outputs);
+  const AnnotationQuery query{state.TargetDate, state.ReferenceDate, state.YearOmitted};
+  ShowAnnotations(*state.Notes, state.AnnotationPath, state.AnnotationFileInUse, query, outputs);
 }
 
 void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
   const std::vector<std::string> words = CommandWordsOf(inputs.Arguments);
   // The block loaded with the program holds the bytes of the file it was loaded from, the
-  // very ones a reading of that file would find at the block's place. So the file is read
-  // only when its path came another way (through /proc, for a program started through a
-  // link or by the loader) and may name another file by now.
+  // very ones a reading of that file would find at the block's place.
   SettingsBlock settings = BuiltInSettings();
-  if (!inputs.ExecutableIsStartedFile) LoadSettings(inputs.ExecutablePath, settings, outputs);
+  if (!inputs.ExecutableIsStartedFile) LoadSettings(inputs.ExecutablePath, settings);
   if (AsksForSetup(inputs.Arguments)) {
-    RunSetup(inputs.Arguments, ProgramFile{inputs.ExecutablePath, inputs.ExecutableIdentity}, settings, outputs);
+    const ProgramFile program{inputs.ExecutablePath, inputs.ExecutableIdentity};
+    throw RunEnd{RunSetup(inputs.Arguments, program, settings, outputs) ? kNormalExitStatus
+                                                                       : kSetupFailedExitStatus};
   }
 
   DriverState state;
   state.AnnotationPath = ResolveAnnotationPath(AnnotationPathOf(settings), inputs.ExecutablePath);
   state.AnnotationFileInUse = !state.AnnotationPath.empty();
   // A run of one line reads the notes for that line alone; several lines share one reading.
-  state.Notes.KeepForLaterLookups = CommandWordCount(words) > 1;
+  state.Notes = NotesOfRun(CommandWordCount(words) > 1);
   state.TimeText = TimeOfDayText(inputs.Clock.Hour, inputs.Clock.Minute);
-  state.ClockDate = CalendarDate{inputs.Clock.Year, inputs.Clock.Month, inputs.Clock.Day};
+  state.ClockDate = inputs.Clock.Date;
   state.ReferenceDate = state.ClockDate;
 
   // Without arguments the run still makes one line: the empty argument asks for the
@@ -75,10 +71,20 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
 
 }  // namespace
 
+ClockMoment ClockMomentOf(const ClockReading& reading) {
+  const std::int64_t seconds = reading.LocalSeconds;
+  const std::int64_t days = (seconds >= 0 ? seconds : seconds - (kSecondsPerDay - 1)) / kSecondsPerDay;
+  const std::int64_t ofDay = seconds - days * kSecondsPerDay;  // [0, 86399]
+  // Days far beyond any clock are held at the limits of a day number.
+  const std::int64_t number = std::clamp<std::int64_t>(days + kDayNumberOf1970, INT32_MIN, INT32_MAX);
+  return ClockMoment{DateOfDayNumber(static_cast<DayNumber>(number)), static_cast<std::uint16_t>(ofDay / 3600),
+                     static_cast<std::uint16_t>(ofDay % 3600 / 60)};
+}
+
 bool AsksForSetup(const std::vector<std::string>& arguments) {
   const std::vector<std::string> words = CommandWordsOf(arguments);
   // The word is ASCII in both encodings a terminal may use.
-  return !words.empty() && UpperCaseText(DecodeTypedText(words.front(), OutputEncoding::Utf8)) == U"SETUP";
+  return !words.empty() && UpperCaseText(DecodeTypedText(words.front(), TextEncoding::Utf8)) == U"SETUP";
 }
 
 std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath) {
@@ -86,10 +92,7 @@ std::string ResolveAnnotationPath(const std::string& storedPath, const std::stri
   // Without the program's own directory the file could be anyone's: the current directory,
   // say, where anybody may have put one.
   if (executablePath.empty()) return std::string();
-  const std::size_t separator = executablePath.rfind('/');
-  const std::string directory =
-      separator == std::string::npos ? std::string() : executablePath.substr(0, separator + 1);
-  return directory + storedPath.substr(1);
+  return std::string(DirectoryOf(executablePath)) + storedPath.substr(1);
 }
 
 int RunProgram(const RunInputs& inputs, RunOutputs& outputs) {
@@ -98,6 +101,8 @@ int RunProgram(const RunInputs& inputs, RunOutputs& outputs) {
     RunArguments(inputs, outputs);
   } catch (const RunEnd& end) {
     return end.ExitStatus;  // what was written before the end stays written
+  } catch (const IoFailure& failure) {
+    return ReportRuntimeFailure(outputs, failure);
   }
   return kNormalExitStatus;
 }

@@ -1,13 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "calendar/calendar_date.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "support/console_channel.h"
+#include "support/output_channel.h"
 
 namespace krono {
+
+// The moment of the run as the local clock gave it: its date and its time of day.
+struct ClockMoment {
+  CalendarDate Date{1900, 1, 1};
+  std::uint16_t Hour = 0;    // 0..23
+  std::uint16_t Minute = 0;  // 0..59
+};
+
+// The moment of a clock reading. A year beyond 65535 keeps its low 16 bits.
+[[nodiscard]] ClockMoment ClockMomentOf(const ClockReading& reading);
 
 // Everything a run takes from its surroundings, read once by the entry point.
 struct RunInputs {
@@ -19,21 +31,22 @@ struct RunInputs {
   bool ExecutableIsStartedFile = false;
   // Which file ExecutablePath was when the program was loaded; asked for by a SETUP run only.
   FileIdentity ExecutableIdentity;
-  ClockReading Clock;  // one reading: date and time of the same instant
+  ClockMoment Clock;  // one reading: date and time of the same instant
   TerminalFacts Terminal;
 };
 
 // The whole run: settings load, SETUP, then one line (and its notes) per argument. Returns
-// the exit status; the output is in `outputs`, standard output flushed.
+// the exit status; the output is in `outputs`, standard output flushed. Every end of the
+// run comes back here: a problem report, the help screen, SETUP, and an input/output
+// failure, which is reported here.
 [[nodiscard]] int RunProgram(const RunInputs& inputs, RunOutputs& outputs);
 
 // Whether the first word of the arguments asks for SETUP, in any case of its letters.
 [[nodiscard]] bool AsksForSetup(const std::vector<std::string>& arguments);
 
 // The annotation path as the run uses it: a leading "$" becomes the executable's directory,
-// its path up to and including the last "/" (nothing when it has none). When the program's
-// own path is unknown, a "$" path names no file: the empty text.
-[[nodiscard]] std::string ResolveAnnotationPath(const std::string& storedPath,
-                                                const std::string& executablePath);
+// its path up to and including the last separator (nothing when it has none). When the
+// program's own path is unknown, a "$" path names no file: the empty text.
+[[nodiscard]] std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath);
 
 }  // namespace krono

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "driver/help_screen.h"
+#include "selfconfig/settings_block.h"
 #include "support/text_encoding.h"
+#include "tests/fixtures.h"
 
 namespace krono {
 namespace {
 
 // 18:17 on Sunday 12 May 2024, and 18:17 on Sunday 1 June 1997.
-constexpr ClockReading kMay2024{2024, 5, 12, 18, 17};
-constexpr ClockReading kJune1997{1997, 6, 1, 18, 17};
+constexpr ClockMoment kMay2024{{2024, 5, 12}, 18, 17};
+constexpr ClockMoment kJune1997{{1997, 6, 1}, 18, 17};
 
 struct RunResult {
   int status = -1;
@@ -23,36 +24,30 @@ struct RunResult {
   std::string console;
 };
 
-// Whole runs of a program that lives in an empty directory, so that no settings are stored
-// in it and its default annotation file does not exist: only result lines reach standard
-// output (none of the dates below is an Orthodox Easter, the one note such a run can show).
-class RunProgramTest : public testing::Test {
+// The whole run of a program at <dir>/krono, in a fresh directory <dir>, so that no settings
+// are stored in it and its default notes are <dir>/KRONO.DAT, which a test may write.
+class RunProgramTest : public FileTest {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    do {
-      directory_ =
-          std::filesystem::temp_directory_path() / ("krono_run_test_" + std::to_string(random()));
-    } while (!std::filesystem::create_directory(directory_));
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  RunResult Run(const ClockReading& clock, const std::string& commandLine,
-                const TerminalFacts& terminal = {}) {
+  RunResult Run(const ClockMoment& clock, const std::vector<std::string>& arguments,
+                const TerminalFacts& terminal = {}, bool startedFromProgramFile = false) {
     RunInputs inputs;
-    inputs.Arguments = {commandLine};
-    inputs.ExecutablePath = (directory_ / "krono").string();
+    inputs.Arguments = arguments;
+    inputs.ExecutablePath = PathOf("krono");
+    inputs.ExecutableIsStartedFile = startedFromProgramFile;
     inputs.Clock = clock;
     inputs.Terminal = terminal;
+    CapturedOutputs captured(terminal);
     RunResult result;
-    RunOutputs outputs;
-    outputs.StandardOutput.Capture = &result.standardOutput;
-    outputs.Console.Capture = &result.console;
-    result.status = RunProgram(inputs, outputs);
+    result.status = RunProgram(inputs, captured.Outputs);
+    result.standardOutput = captured.StandardOutput;
+    result.console = captured.Console;
     return result;
   }
-
-  std::filesystem::path directory_;
+  // The same with the arguments written as one: none of the dates below is an Orthodox
+  // Easter, the one note a run without a notes file can show.
+  RunResult Run(const ClockMoment& clock, const std::string& commandLine, const TerminalFacts& terminal = {}) {
+    return Run(clock, std::vector<std::string>{commandLine}, terminal);
+  }
 };
 
 // The date part of each line: the text before the fill, which is at least two blanks because
@@ -72,7 +67,7 @@ std::string DateParts(const std::string& output) {
 
 std::string HelpScreen() {
   std::string screen;
-  for (const char32_t* text : kHelpTexts) screen += EncodeText(text, OutputEncoding::Utf8) + "\n";
+  for (const char32_t* text : kHelpTexts) screen += EncodeText(text, TextEncoding::Utf8) + "\n";
   return screen;
 }
 
@@ -126,7 +121,7 @@ TEST_F(RunProgramTest, MeasuresFromAReferencePastItsMonthsEndAsTheDayItCountsTo)
 }
 
 struct DateFormCase {
-  ClockReading clock;
+  ClockMoment clock;
   const char* commandLine;
   const char* dateParts;
 };
@@ -228,7 +223,7 @@ TEST_F(RunProgramTest, ClearsTheLineBeforeAProblemReportOnlyOnATerminal) {
 
 TEST_F(RunProgramTest, WritesCodePage737BytesForSuchATerminal) {
   TerminalFacts terminal;
-  terminal.Encoding = OutputEncoding::CodePage737;
+  terminal.Encoding = TextEncoding::CodePage737;
   const RunResult result = Run(kMay2024, "", terminal);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.standardOutput,
@@ -256,6 +251,81 @@ TEST(ResolveAnnotationPath, PutsTheProgramsDirectoryForALeadingDollarOnly) {
     SCOPED_TRACE(std::string(c.stored) + " | " + c.executable);
     EXPECT_EQ(ResolveAnnotationPath(c.stored, c.executable), c.resolved);
   }
+}
+
+// Whole runs on 12 May 2024 with notes.
+class AnnotatedRuns : public RunProgramTest {
+ protected:
+  // Standard output with every result line shown as "=", so that the notes can be seen
+  // in their places without depending on the layout of the result line.
+  std::string Notes(const std::vector<std::string>& words, bool startedFromProgramFile = false) {
+    const RunResult result = Run(kMay2024, words, TerminalFacts{}, startedFromProgramFile);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.console, "");
+    const std::string& written = result.standardOutput;
+    std::string shape;
+    std::size_t start = 0;
+    while (start < written.size()) {
+      const std::size_t end = written.find('\n', start);
+      const std::string line = written.substr(start, end - start);
+      shape += (line.rfind(" ►", 0) == 0 || line.rfind(" ▼", 0) == 0 || line.rfind(" ◄", 0) == 0)
+                   ? line + "\n"
+                   : "=\n";
+      start = end == std::string::npos ? written.size() : end + 1;
+    }
+    return shape;
+  }
+};
+
+TEST_F(AnnotatedRuns, MatchesOtherYearsOnlyForArgumentsWithoutAYear) {
+  Write("KRONO.DAT", "12.5.1960\tBirthday\n");
+  EXPECT_EQ(Notes({"0", "12.5.2024", "12.5", "@1.5.2024", "11"}),
+            "=\n ◄ [64. 0. 0] Birthday\n"
+            "=\n"
+            "=\n ◄ [64. 0. 0] Birthday\n"
+            "=\n"
+            "=\n ◄ [63.11.20] Birthday\n");  // from the new reference, 1 May
+  EXPECT_EQ(Notes({}), "=\n ◄ [64. 0. 0] Birthday\n");
+}
+
+TEST_F(AnnotatedRuns, LooksUpNothingForASuppressedLine) {
+  Write("KRONO.DAT", "x every line\n");
+  EXPECT_EQ(Notes({"!5.5.2024"}), "");
+  EXPECT_EQ(Notes({"!5.5.2024", "0"}),
+            "=\n"
+            " ▼ [0. 0. 0] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n"
+            " ▼ [0. 0. 0] every line\n");
+}
+
+TEST_F(AnnotatedRuns, ShowsEachArgumentTheNotesOfItsDayFromTheWholeFile) {
+  Write("KRONO.DAT", "12.5 noon\n13.5\tnext day\nx always\n");
+  EXPECT_EQ(Notes({"12.5", "13.5", "12.5"}),
+            "=\n ▼ [0. 0. 0] noon\n ▼ [0. 0. 0] always\n"
+            "=\n ► [0. 0. 1] next day\n ► [0. 0. 1] always\n"
+            "=\n ▼ [0. 0. 0] noon\n ▼ [0. 0. 0] always\n");
+}
+
+TEST_F(AnnotatedRuns, StopsLookingAfterTheFileFailedToOpen) {
+  const std::string easter = " ◄ [0. 0. 7] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n";
+  EXPECT_EQ(Notes({"5.5.2024", "5.5.2024"}), "=\n" + easter + "=\n");
+  Write("KRONO.DAT", "");
+  EXPECT_EQ(Notes({"5.5.2024", "5.5.2024"}), "=\n" + easter + "=\n" + easter);
+}
+
+TEST_F(AnnotatedRuns, NeverLooksWithoutAConfiguredPath) {
+  // A program whose stored settings name no annotation file.
+  SettingsBlock settings = BuiltInSettings();
+  ASSERT_TRUE(SetAnnotationPath(settings, ""));
+  std::string program(4096, '\0');
+  program.append(reinterpret_cast<const char*>(&settings), sizeof settings);
+  Write("krono", program);
+  Write("KRONO.DAT", "x every line\n");
+  EXPECT_EQ(Notes({"5.5.2024", "0"}), "=\n=\n");
+  // Started from the program file itself, the run holds the file's block as it was loaded
+  // (here the test's own, which names KRONO.DAT beside the program) and reads no other.
+  EXPECT_EQ(Notes({"5.5.2024", "0"}, true),
+            "=\n ◄ [0. 0. 7] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n ◄ [0. 0. 7] every line\n"
+            "=\n ▼ [0. 0. 0] every line\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "annotations/annotation_lookup.h"
+#include "annotations/reference_lookup.h"
 #include "fuzz/fuzz_support.h"
 
 namespace krono {
@@ -24,11 +25,10 @@ struct Lookup {
 };
 
 Lookup LookUp(Form form, AnnotationNotes& kept, const std::string& path, const AnnotationQuery& query,
-              std::uint8_t columns, OutputEncoding encoding) {
+              std::uint8_t columns, TextEncoding encoding) {
   fuzz::CapturedOutputs captured;
-  fuzz::StartCapture(captured);
+  fuzz::StartCapture(captured, encoding);
   captured.Outputs.Terminal.ScreenColumns = columns;
-  captured.Outputs.Terminal.Encoding = encoding;
   Lookup lookup;
   switch (form) {
     case Form::Kept: ShowAnnotations(kept, path, lookup.InUse, query, captured.Outputs); break;
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace krono;
   FuzzedDataProvider input(data, size);
   const auto [target, reference, yearOmitted, columns] = fuzz::ConsumeLookupStart(input);
-  const OutputEncoding encoding = input.ConsumeBool() ? OutputEncoding::CodePage737 : OutputEncoding::Utf8;
+  const TextEncoding encoding = input.ConsumeBool() ? TextEncoding::CodePage737 : TextEncoding::Utf8;
   // The dates of the run: the first, then up to five more, each a few days on or a year away.
   std::vector<std::pair<CalendarDate, bool>> targets{{target, yearOmitted}};
   const int more = input.ConsumeIntegralInRange<int>(0, 5);
@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path notes = fuzz::ScratchDirectory() / "notes";
   fuzz::WriteWholeFile(notes, input.ConsumeRemainingBytesAsString());
 
-  AnnotationNotes kept;
+  const RunNotes kept = NotesOfRun(true);
   for (const auto& [date, omitted] : targets) {
-    const AnnotationQuery query{DateTextOf(date), DateTextOf(reference), date, omitted};
-    const Lookup fresh = LookUp(Form::LineByLine, kept, notes.string(), query, columns, encoding);
-    const Lookup one = LookUp(Form::OneLookup, kept, notes.string(), query, columns, encoding);
-    const Lookup run = LookUp(Form::Kept, kept, notes.string(), query, columns, encoding);
+    const AnnotationQuery query{date, reference, omitted};
+    const Lookup fresh = LookUp(Form::LineByLine, *kept, notes.string(), query, columns, encoding);
+    const Lookup one = LookUp(Form::OneLookup, *kept, notes.string(), query, columns, encoding);
+    const Lookup run = LookUp(Form::Kept, *kept, notes.string(), query, columns, encoding);
     KRONO_FUZZ_EXPECT(one.Written == fresh.Written && one.InUse == fresh.InUse);
     KRONO_FUZZ_EXPECT(run.Written == fresh.Written && run.InUse == fresh.InUse);
   }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "annotations/annotation_lookup.h"
-#include "annotations/date_text.h"
 #include "fuzz/fuzz_support.h"
 #include "support/text_encoding.h"
 
@@ -29,12 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path notes = fuzz::ScratchDirectory() / "notes";
   fuzz::WriteWholeFile(notes, input.ConsumeRemainingBytesAsString());
 
-  // The texts as the run builds them.
-  AnnotationQuery query;
-  query.TargetDateText = NormaliseDateText(PlainDateText(target, 1), target);
-  query.ReferenceDateText = NormaliseDateText(PlainDateText(reference, 3), target);
-  query.TargetDate = target;
-  query.YearOmitted = yearOmitted;
+  const AnnotationQuery query{target, reference, yearOmitted};
 
   fuzz::CapturedOutputs captured;
   fuzz::StartCapture(captured);

@@ -10,7 +10,7 @@
 #include "annotations/date_text.h"
 #include "fuzz/fuzz_support.h"
 #include "support/text_encoding.h"
-#include "support/value_conversions.h"
+#include "support/short_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace krono;
@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The target written out in full comes back as the target, as long as day and month fit
   // their two columns (a year past 32767 is carried in its 16 bits, with a sign).
   if (target.Day <= 99 && target.Month <= 99) {
-    const DateText own = NormaliseDateText(PlainDateText(target, 3), target);
+    const DateText own = DateTextOf(target);
     KRONO_FUZZ_EXPECT(DateOfDateText(own) == target);
+    KRONO_FUZZ_EXPECT(NormaliseDateText(own, target) == own);
   }
   return 0;
 }

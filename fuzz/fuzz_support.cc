@@ -38,11 +38,13 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void StartCapture(CapturedOutputs& captured) {
+void StartCapture(CapturedOutputs& captured, TextEncoding encoding) {
   captured.Outputs = RunOutputs{};
   captured.Outputs.StandardOutput.Capture = &captured.StandardOutput;
+  captured.Outputs.StandardOutput.Encoding = encoding;
   captured.Outputs.StandardOutput.Location = "standard output";
   captured.Outputs.Console.Capture = &captured.Console;
+  captured.Outputs.Console.Encoding = encoding;
   captured.Outputs.Console.Location = "console";
 }
 

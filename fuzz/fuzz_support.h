@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "calendar/calendar_date.h"
-#include "support/console_channel.h"
+#include "support/output_channel.h"
 
 namespace krono::fuzz {
 
@@ -50,13 +50,13 @@ struct LookupStart {
   return start;
 }
 
-// Outputs that only capture: nothing reaches a descriptor.
+// Outputs that only capture: nothing reaches a descriptor. Both streams are in `encoding`.
 struct CapturedOutputs {
   std::string StandardOutput;
   std::string Console;
   RunOutputs Outputs;
 };
-void StartCapture(CapturedOutputs& captured);
+void StartCapture(CapturedOutputs& captured, TextEncoding encoding = TextEncoding::Utf8);
 
 // Ends the process with a crash that the fuzzer reports, naming the broken expectation.
 [[noreturn]] void Violated(const char* expectation);

@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "support/text_encoding.h"
-#include "support/value_conversions.h"
+#include "support/numbers.h"
 
 namespace krono {
 namespace {

@@ -13,14 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/calendar_date.h"
 #include "driver/run.h"
+#include "driver/run_end.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 #include "selfconfig/setup_command.h"
 #include "selfconfig/settings_block.h"
 #include "support/text_encoding.h"
-#include "support/text_utilities.h"
-#include "support/value_conversions.h"
+#include "support/short_text.h"
+#include "support/utf8.h"
 
 namespace krono {
 namespace {
@@ -65,13 +67,6 @@ const Scratch& ScratchFiles() {
   return scratch;
 }
 
-bool IsLeapYear(std::uint16_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
-
-std::uint16_t DaysInMonth(std::uint16_t year, std::uint16_t month) {
-  constexpr std::uint16_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 }  // namespace
 }  // namespace krono
 
@@ -81,15 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
 
   RunInputs inputs;
-  inputs.Clock.Year = input.ConsumeIntegral<std::uint16_t>();
-  inputs.Clock.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
-  inputs.Clock.Day =
-      input.ConsumeIntegralInRange<std::uint16_t>(1, DaysInMonth(inputs.Clock.Year, inputs.Clock.Month));
+  CalendarDate& today = inputs.Clock.Date;
+  today.Year = input.ConsumeIntegral<std::uint16_t>();
+  today.Month = input.ConsumeIntegralInRange<std::uint16_t>(1, 12);
+  today.Day = input.ConsumeIntegralInRange<std::uint16_t>(1, DaysInMonth(today.Month, today.Year));
   inputs.Clock.Hour = input.ConsumeIntegralInRange<std::uint16_t>(0, 23);
   inputs.Clock.Minute = input.ConsumeIntegralInRange<std::uint16_t>(0, 59);
   inputs.Terminal.ScreenColumns = input.ConsumeIntegralInRange<std::uint8_t>(1, 255);
   inputs.Terminal.ConsoleIsTerminal = input.ConsumeBool();
-  inputs.Terminal.Encoding = input.ConsumeBool() ? OutputEncoding::CodePage737 : OutputEncoding::Utf8;
+  inputs.Terminal.Encoding = input.ConsumeBool() ? TextEncoding::CodePage737 : TextEncoding::Utf8;
   const int place = input.ConsumeIntegralInRange<int>(0, 2);
   const std::filesystem::path program = (place == 0 ? scratch.Empty : scratch.WithNotes) / "krono";
   inputs.ExecutablePath = program.string();
@@ -113,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   inputs.Arguments = arguments;
 
   fuzz::CapturedOutputs captured;
-  fuzz::StartCapture(captured);
+  fuzz::StartCapture(captured, inputs.Terminal.Encoding);
   const int status = RunProgram(inputs, captured.Outputs);
 
   // Captured streams cannot fail, so every end is an orderly one.
@@ -130,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KRONO_FUZZ_EXPECT(status != kSetupFailedExitStatus);
     // The lines written hold only the program's own text and the notes, so they are valid
     // UTF-8 in a UTF-8 terminal.
-    if (inputs.Terminal.Encoding == OutputEncoding::Utf8) {
+    if (inputs.Terminal.Encoding == TextEncoding::Utf8) {
       KRONO_FUZZ_EXPECT(IsValidUtf8(captured.StandardOutput));
     }
   }

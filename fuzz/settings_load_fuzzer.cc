@@ -23,7 +23,7 @@
 namespace krono {
 namespace {
 
-constexpr std::size_t kBlockSize = sizeof(SettingsBlock);  // 164
+constexpr std::size_t kBlockSize = kSettingsBlockSize;
 constexpr std::size_t kPathLengthOffset = 25;
 constexpr std::size_t kReservedLengthOffset = 153;
 // Three search windows and a little more, so that markers reach every kind of window edge.
@@ -108,9 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::filesystem::path program = fuzz::ScratchDirectory() / "program";
   fuzz::WriteWholeFile(program, bytes);
-  fuzz::CapturedOutputs captured;
-  fuzz::StartCapture(captured);
-  RunOutputs& outputs = captured.Outputs;
 
   // The load keeps the first block when it is whole and its lengths are in range.
   const std::vector<std::size_t> found = OccurrencesOf(bytes, marker);
@@ -120,30 +117,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected = first;
   }
   SettingsBlock loaded = builtIn;
-  LoadSettings(program.string(), loaded, outputs);
+  LoadSettings(program.string(), loaded);
   KRONO_FUZZ_EXPECT(BytesOf(loaded) == BytesOf(expected));
   KRONO_FUZZ_EXPECT(SettingsBlockIsValid(loaded));
   KRONO_FUZZ_EXPECT(AnnotationPathOf(loaded).size() <= kMaxAnnotationPathLength);
 
-  KRONO_FUZZ_EXPECT(CountOccurrencesInFile(program.string(), marker, outputs) ==
-                    static_cast<std::int32_t>(found.size()));
-  SettingsBlock nth = builtIn;
-  SettingsBlock expectedNth = builtIn;
-  const bool nthWhole = n >= 1 && n <= found.size() && StoredBlockAt(bytes, found[n - 1], expectedNth);
-  KRONO_FUZZ_EXPECT(LoadBlockAtOccurrence(program.string(), n, nth, outputs) == nthWhole);
-  if (n >= 1 && n <= found.size() && found[n - 1] >= 1) {
-    // Even a block cut short is read as far as it goes.
-    const std::size_t available = std::min(kBlockSize, bytes.size() - (found[n - 1] - 1));
-    KRONO_FUZZ_EXPECT(BytesOf(nth).substr(0, available) == std::string_view(bytes).substr(found[n - 1] - 1, available));
-  } else {
-    KRONO_FUZZ_EXPECT(BytesOf(nth) == BytesOf(builtIn));
-  }
-  KRONO_FUZZ_EXPECT(captured.StandardOutput.empty() && captured.Console.empty());
+  FileHandle file;
+  KRONO_FUZZ_EXPECT(OpenBinaryFile(file, program.string()));
+  KRONO_FUZZ_EXPECT(CountOccurrences(file, marker) == static_cast<std::int32_t>(found.size()));
+  // The n-th occurrence is found at the byte before it, where its length byte would be.
+  const bool nthPlaced = n >= 1 && n <= found.size() && found[n - 1] >= 1;
+  KRONO_FUZZ_EXPECT(FindOccurrence(file, n, marker) ==
+                    (nthPlaced ? static_cast<std::int32_t>(found[n - 1] - 1) : -1));
+  file = FileHandle();
 
   if (!store) return 0;
   SettingsBlock changed = builtIn;
   KRONO_FUZZ_EXPECT(SetAnnotationPath(changed, newPath));
-  const bool stored = StoreBlockAtOccurrence(program.string(), 1, changed, outputs);
+  const bool stored = StoreBlockAtOccurrence(ProgramFile{program.string(), IdentityOfPath(program.string())}, 1, changed);
   const std::string after = fuzz::ReadWholeFile(program);
   // Written over the first block where it begins, else appended.
   // A marker at the file's very first byte has no room for its length byte: it is no block
@@ -156,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (at + kBlockSize < bytes.size()) rewritten += bytes.substr(at + kBlockSize);
     KRONO_FUZZ_EXPECT(after == rewritten);
     SettingsBlock reloaded = builtIn;
-    LoadSettings(program.string(), reloaded, outputs);
+    LoadSettings(program.string(), reloaded);
     KRONO_FUZZ_EXPECT(BytesOf(reloaded) == BytesOf(changed));
   } else {
     KRONO_FUZZ_EXPECT(after == bytes);

@@ -5,26 +5,26 @@
 
 namespace krono {
 
-// One reading of the local clock (TZ honoured): the date and the time of day of the same
-// instant.
+// One reading of the local clock (TZ honoured): the local time of one instant, as the
+// seconds from 1 January 1970 00:00 of the local clock. The date and the time of day of the
+// run both come from it.
 struct ClockReading {
-  std::uint16_t Year = 1900;
-  std::uint16_t Month = 1;
-  std::uint16_t Day = 1;
-  std::uint16_t Hour = 0;    // 0..23
-  std::uint16_t Minute = 0;  // 0..59
+  std::int64_t LocalSeconds = kFirstOf1900;
+  // 1 January 1900 00:00: the reading when the system gives none.
+  static constexpr std::int64_t kFirstOf1900 = -2208988800;
 
   bool operator==(const ClockReading&) const = default;
 };
 
-// Reads the clock once through the C library, so faketime can fix the moment.
+// Reads the clock once, through the C library's ordinary calls, so that faketime can fix
+// the moment. Without TZ the local time is worked out from the system's zone file where the
+// file alone answers it (see ClockFromZoneData), else by the C library.
 [[nodiscard]] ClockReading ReadLocalClock();
 
-// The local date and time at `instant` (seconds since 1970) as the zone file `data` gives
-// them, when it answers them alone: a file of version 2 or later without leap seconds, and
-// an instant from its first change of offset on, up to its last unless the rule at its end
-// names one offset alone (any instant, for a zone of one offset). False otherwise, with
-// `reading` unchanged.
+// The local time at `instant` (seconds since 1970) as the zone file `data` gives it, when it
+// answers it alone: a file of version 2 or later without leap seconds, and an instant from
+// its first change of offset on, up to its last unless the rule at its end names one offset
+// alone (any instant, for a zone of one offset). False otherwise, with `reading` unchanged.
 [[nodiscard]] bool ClockFromZoneData(std::string_view data, std::int64_t instant, ClockReading& reading);
 
 }  // namespace krono

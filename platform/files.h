@@ -18,11 +18,10 @@ struct FileHandle {
   ~FileHandle();
 };
 
-// How a file is opened. ReadOnly and ReadWrite need an existing file; CreateOrEmpty makes
-// or empties one; ReadWriteOrCreate opens an existing file without emptying it, or creates
-// it when none exists; CreateNew fails when the name is taken. Opening never waits: a pipe
-// with no writer or a device that is not ready opens at once (and is then no regular file).
-enum class OpenMode { ReadOnly, CreateOrEmpty, ReadWriteOrCreate, ReadWrite, CreateNew };
+// How a file is opened: ReadOnly needs an existing file, CreateNew makes a new one for
+// reading and writing and fails when the name is taken. Opening never waits: a pipe with
+// no writer or a device that is not ready opens at once (and is then no regular file).
+enum class OpenMode { ReadOnly, CreateNew };
 
 // The answer of a file call: Succeeded, or the system's error number.
 struct FileOutcome {
@@ -61,15 +60,14 @@ struct FileFacts {
 };
 [[nodiscard]] FileFacts FactsOfFile(const FileHandle& handle);
 
-// A read of at most `count` bytes at `position` (or at the current position for ReadNext).
-// BytesRead is -1 on failure, then ErrorNumber says why; 0 at the end of the file.
+// A read of at most `count` bytes at `position`. BytesRead is -1 on failure, then
+// ErrorNumber says why; 0 at the end of the file.
 struct ReadOutcome {
   std::int64_t BytesRead = -1;
   int ErrorNumber = 0;
 };
 [[nodiscard]] ReadOutcome ReadFileAt(const FileHandle& handle, std::int64_t position, void* buffer,
                                      std::int64_t count);
-[[nodiscard]] ReadOutcome ReadFileNext(const FileHandle& handle, void* buffer, std::int64_t count);
 
 // Writes all `count` bytes at `position`, going on after partial writes; fails with the
 // error number, or with ErrorNumber 0 when the system took fewer bytes without saying why.

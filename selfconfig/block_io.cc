@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "support/io_failure.h"
+
 namespace krono {
 namespace {
 
@@ -29,11 +31,10 @@ struct SearchOutcome {
 // count them all). Consecutive windows share L + 1 bytes, so a key crossing a window's end
 // lies whole in the next one; after an occurrence the search goes on from its last byte, so
 // one sharing exactly that byte is seen too.
-[[nodiscard]] SearchOutcome SearchFile(const FileHandle& file, std::int32_t wanted, std::string_view key,
-                                       RunOutputs& outputs) {
+[[nodiscard]] SearchOutcome SearchFile(const FileHandle& file, std::int32_t wanted, std::string_view key) {
   SearchOutcome outcome;
   const FileFacts facts = FactsOfFile(file);
-  if (!facts.Known) ReportRuntimeFailure(outputs, facts.ErrorNumber, kSearchLocation);
+  if (!facts.Known) throw IoFailure{facts.ErrorNumber, kSearchLocation};
   if (key.empty() || key.size() > kMaxKeyLength) return outcome;
 
   const std::int64_t size = std::min(facts.Size, kMaxSearchedSize);
@@ -44,8 +45,7 @@ struct SearchOutcome {
   std::int64_t start = 0;
   while (start < size) {
     std::uint16_t bytesRead = 0;
-    if (!ReadBlockAt(file, static_cast<std::int32_t>(start), window.data(), kSearchWindowSize, bytesRead,
-                     outputs)) {
+    if (!ReadBlockAt(file, static_cast<std::int32_t>(start), window.data(), kSearchWindowSize, bytesRead)) {
       outcome.WindowUnreadable = true;
       return outcome;
     }
@@ -64,16 +64,9 @@ struct SearchOutcome {
 
 }  // namespace
 
-bool OpenBinaryFile(FileHandle& file, const std::string& path, std::uint8_t mode) {
-  OpenMode openMode = OpenMode::ReadOnly;
-  switch (mode) {
-    case 0: openMode = OpenMode::ReadOnly; break;
-    case 1: openMode = OpenMode::CreateOrEmpty; break;
-    case 2: openMode = OpenMode::ReadWriteOrCreate; break;
-    default: return false;
-  }
+bool OpenBinaryFile(FileHandle& file, const std::string& path) {
   FileHandle opened;
-  if (!OpenFile(opened, path, openMode).Succeeded) return false;
+  if (!OpenFile(opened, path, OpenMode::ReadOnly).Succeeded) return false;
   // A directory opens for reading but has no bytes to read; it is not a binary file.
   const FileFacts facts = FactsOfFile(opened);
   if (!facts.Known || !facts.IsRegularFile) return false;
@@ -82,7 +75,7 @@ bool OpenBinaryFile(FileHandle& file, const std::string& path, std::uint8_t mode
 }
 
 bool ReadBlockAt(const FileHandle& file, std::int32_t position, void* buffer, std::uint16_t count,
-                 std::uint16_t& bytesRead, RunOutputs& outputs) {
+                 std::uint16_t& bytesRead) {
   // A negative position lies before the file; any other can be reached, and past the end
   // it simply yields no bytes.
   if (position < 0) return false;
@@ -91,17 +84,12 @@ bool ReadBlockAt(const FileHandle& file, std::int32_t position, void* buffer, st
   while (total < count) {
     const ReadOutcome outcome =
         ReadFileAt(file, std::int64_t{position} + total, bytes + total, count - total);
-    if (outcome.BytesRead < 0) ReportRuntimeFailure(outputs, outcome.ErrorNumber, kSearchLocation);
+    if (outcome.BytesRead < 0) throw IoFailure{outcome.ErrorNumber, kSearchLocation};
     if (outcome.BytesRead == 0) break;
     total += outcome.BytesRead;
   }
   bytesRead = static_cast<std::uint16_t>(total);
   return true;
-}
-
-bool WriteBlockAt(const FileHandle& file, std::int32_t position, const void* buffer, std::uint16_t count) {
-  if (position < 0) return false;
-  return WriteFileAt(file, position, buffer, count).Succeeded;
 }
 
 std::int16_t FindInBuffer(const void* buffer, std::uint16_t count, std::string_view key) {
@@ -114,18 +102,17 @@ std::int16_t FindInBuffer(const void* buffer, std::uint16_t count, std::string_v
   return static_cast<std::int16_t>(offset);
 }
 
-std::int32_t FindOccurrence(const FileHandle& file, std::uint16_t n, std::string_view key,
-                            RunOutputs& outputs) {
+std::int32_t FindOccurrence(const FileHandle& file, std::uint16_t n, std::string_view key) {
   if (n == 0) return -1;
-  const SearchOutcome outcome = SearchFile(file, n, key, outputs);
+  const SearchOutcome outcome = SearchFile(file, n, key);
   if (outcome.WindowUnreadable || outcome.Found < n) return -1;
   // The byte before the key, where a stored length-prefixed key begins; a key at offset 0
   // has none and so gives -1, like one that is absent.
   return static_cast<std::int32_t>(outcome.LastOffset - 1);
 }
 
-std::int32_t CountOccurrences(const FileHandle& file, std::string_view key, RunOutputs& outputs) {
-  const SearchOutcome outcome = SearchFile(file, 0, key, outputs);
+std::int32_t CountOccurrences(const FileHandle& file, std::string_view key) {
+  const SearchOutcome outcome = SearchFile(file, 0, key);
   if (outcome.WindowUnreadable) return 0;
   return outcome.Found;
 }

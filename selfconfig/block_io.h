@@ -5,31 +5,22 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "support/console_channel.h"
 
 namespace krono {
 
 // Files are searched one window of this many bytes at a time.
 inline constexpr std::int32_t kSearchWindowSize = 4096;
 
-// Opens `path` as a binary file. Mode 0: an existing file, reading only. Mode 1: created,
-// or emptied, for reading and writing. Mode 2: an existing file for reading and writing,
-// never emptied; created only when no file of that name exists. Any other mode opens
-// nothing. The path is used whole. False when nothing was opened, and for anything but a
-// plain file (a directory opens, but holds no bytes to read).
-[[nodiscard]] bool OpenBinaryFile(FileHandle& file, const std::string& path, std::uint8_t mode);
+// Opens the existing file at `path`, whole, for reading its bytes. False when nothing was
+// opened, and for anything but a plain file (a directory opens, but holds no bytes to read).
+[[nodiscard]] bool OpenBinaryFile(FileHandle& file, const std::string& path);
 
 // Reads up to `count` bytes at `position` into `buffer`; `bytesRead` tells how many (fewer
 // at the end of the file, none past it). False, with `bytesRead` untouched, when the
 // position cannot be reached: a negative one, before the file's start. A failure of the
-// read itself ends the run with the run-time failure report.
+// read itself throws an IoFailure at "file search".
 [[nodiscard]] bool ReadBlockAt(const FileHandle& file, std::int32_t position, void* buffer,
-                               std::uint16_t count, std::uint16_t& bytesRead, RunOutputs& outputs);
-
-// Writes `count` bytes at `position`; true only when all of them were written. A negative
-// position writes nothing.
-[[nodiscard]] bool WriteBlockAt(const FileHandle& file, std::int32_t position, const void* buffer,
-                                std::uint16_t count);
+                               std::uint16_t count, std::uint16_t& bytesRead);
 
 // The 0-based offset of the first occurrence of `key` wholly inside the first `count` bytes
 // of `buffer`; -1 when there is none, when `count` is 0 or when the key is empty.
@@ -40,13 +31,11 @@ inline constexpr std::int32_t kSearchWindowSize = 4096;
 // or when the key stands at offset 0. Consecutive occurrences may share one byte ("ABA"
 // twice in "ABABA"); a one-byte key is found once per byte. Keys of 1 to 255 bytes are
 // searched, in the first 2^31 - 1 bytes of the file. A failure to get the size or read a
-// window ends the run with the run-time failure report.
-[[nodiscard]] std::int32_t FindOccurrence(const FileHandle& file, std::uint16_t n, std::string_view key,
-                                          RunOutputs& outputs);
+// window throws an IoFailure.
+[[nodiscard]] std::int32_t FindOccurrence(const FileHandle& file, std::uint16_t n, std::string_view key);
 
 // How many occurrences of `key` the file holds, counted as FindOccurrence counts them; 0 for
 // an empty file. Failures end the run as above.
-[[nodiscard]] std::int32_t CountOccurrences(const FileHandle& file, std::string_view key,
-                                            RunOutputs& outputs);
+[[nodiscard]] std::int32_t CountOccurrences(const FileHandle& file, std::string_view key);
 
 }  // namespace krono

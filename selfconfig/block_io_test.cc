@@ -81,91 +81,53 @@ TEST(FindOccurrence, GivesTheByteBeforeTheNthOccurrenceAndCountsAsItFinds) {
     const std::filesystem::path path = directory.Path / "searched";
     WriteWholeFile(path, c.content);
     FileHandle file;
-    ASSERT_TRUE(OpenBinaryFile(file, path.string(), 0));
-    CapturedOutputs captured;
-    EXPECT_EQ(FindOccurrence(file, c.n, c.key, captured.Outputs), c.position);
-    EXPECT_EQ(CountOccurrences(file, c.key, captured.Outputs), c.count);
-    EXPECT_EQ(captured.Console, "");
+    ASSERT_TRUE(OpenBinaryFile(file, path.string()));
+    EXPECT_EQ(FindOccurrence(file, c.n, c.key), c.position);
+    EXPECT_EQ(CountOccurrences(file, c.key), c.count);
   }
 }
 
-int StatusOfSearch(const FileHandle& file, bool counting, RunOutputs& outputs) {
-  try {
+// The failure a search met, counting or finding.
+IoFailure FailureOfSearch(const FileHandle& file, bool counting) {
+  return FailureOf([&] {
     if (counting) {
-      static_cast<void>(CountOccurrences(file, "ABC", outputs));
+      static_cast<void>(CountOccurrences(file, "ABC"));
     } else {
-      static_cast<void>(FindOccurrence(file, 1, "ABC", outputs));
+      static_cast<void>(FindOccurrence(file, 1, "ABC"));
     }
-  } catch (const RunEnd& end) {
-    return end.ExitStatus;
-  }
-  return -1;
+  });
 }
 
-TEST(FindOccurrence, EndsTheRunWhenTheFileCannotBeMeasuredOrRead) {
+TEST(FindOccurrence, ThrowsWhenTheFileCannotBeMeasuredOrRead) {
   TemporaryDirectory directory;
   for (const bool counting : {false, true}) {
     SCOPED_TRACE(counting ? "CountOccurrences" : "FindOccurrence");
-    {
-      FileHandle none;  // no descriptor: its size cannot be had
-      CapturedOutputs captured;
-      EXPECT_EQ(StatusOfSearch(none, counting, captured.Outputs), EBADF);
-      EXPECT_EQ(captured.Console, "Runtime error 009 at file search.\n");
-    }
-    {
-      FileHandle folder;  // a directory has a size but no bytes to read
-      ASSERT_TRUE(OpenFile(folder, directory.Path.string(), OpenMode::ReadOnly).Succeeded);
-      CapturedOutputs captured;
-      EXPECT_EQ(StatusOfSearch(folder, counting, captured.Outputs), EISDIR);
-      EXPECT_EQ(captured.Console, "Runtime error 021 at file search.\n");
-    }
+    FileHandle none;  // no descriptor: its size cannot be had
+    EXPECT_EQ(FailureOfSearch(none, counting).ErrorNumber, EBADF);
+    FileHandle folder;  // a directory has a size but no bytes to read
+    ASSERT_TRUE(OpenFile(folder, directory.Path.string(), OpenMode::ReadOnly).Succeeded);
+    const IoFailure failure = FailureOfSearch(folder, counting);
+    EXPECT_EQ(failure.ErrorNumber, EISDIR);
+    EXPECT_STREQ(failure.Location, "file search");
   }
 }
 
-struct OpenCase {
-  std::uint8_t mode;
-  bool existsBefore;
-  bool opens;
-  bool writable;
-  bool existsAfter;
-  const char* contentAfter;
-};
-constexpr OpenCase kOpenCases[] = {
-    {0, true, true, false, true, "kept"},
-    {0, false, false, false, false, ""},
-    {1, true, true, true, true, ""},  // emptied
-    {1, false, true, true, true, ""},
-    {2, true, true, true, true, "kept"},  // never emptied
-    {2, false, true, true, true, ""},
-    {3, true, false, false, true, "kept"},
-    {3, false, false, false, false, ""},
-    {255, false, false, false, false, ""},
-};
-
-TEST(OpenBinaryFile, OpensAsTheModeSays) {
-  for (const OpenCase& c : kOpenCases) {
-    SCOPED_TRACE(testing::Message() << "mode " << int{c.mode}
-                                    << (c.existsBefore ? ", existing" : ", absent"));
-    TemporaryDirectory directory;
-    const std::filesystem::path path = directory.Path / "file";
-    if (c.existsBefore) WriteWholeFile(path, "kept");
-    FileHandle file;
-    EXPECT_EQ(OpenBinaryFile(file, path.string(), c.mode), c.opens);
-    EXPECT_EQ(file.Descriptor >= 0, c.opens);
-    EXPECT_EQ(std::filesystem::exists(path), c.existsAfter);
-    if (c.existsAfter) {
-      EXPECT_EQ(ReadWholeFile(path), c.contentAfter);
-    }
-    if (c.opens) {
-      EXPECT_EQ(WriteBlockAt(file, 0, "x", 1), c.writable);
-    }
-  }
+TEST(OpenBinaryFile, OpensAnExistingFileForReadingOnly) {
+  TemporaryDirectory directory;
+  const std::filesystem::path path = directory.Path / "file";
+  FileHandle file;
+  EXPECT_FALSE(OpenBinaryFile(file, path.string()));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  WriteWholeFile(path, "kept");
+  ASSERT_TRUE(OpenBinaryFile(file, path.string()));
+  EXPECT_FALSE(WriteFileAt(file, 0, "x", 1).Succeeded);
+  EXPECT_EQ(ReadWholeFile(path), "kept");
 }
 
 TEST(OpenBinaryFile, RefusesADirectory) {
   TemporaryDirectory directory;
   FileHandle file;
-  EXPECT_FALSE(OpenBinaryFile(file, directory.Path.string(), 0));
+  EXPECT_FALSE(OpenBinaryFile(file, directory.Path.string()));
   EXPECT_EQ(file.Descriptor, -1);
 }
 
@@ -174,11 +136,10 @@ TEST(OpenBinaryFile, UsesALongNameWhole) {
   const std::string name(200, 'n');  // far beyond the old 79-character cut
   WriteWholeFile(directory.Path / name, "whole");
   FileHandle file;
-  ASSERT_TRUE(OpenBinaryFile(file, (directory.Path / name).string(), 0));
+  ASSERT_TRUE(OpenBinaryFile(file, (directory.Path / name).string()));
   char bytes[8] = {};
   std::uint16_t bytesRead = 0;
-  CapturedOutputs captured;
-  ASSERT_TRUE(ReadBlockAt(file, 0, bytes, sizeof bytes, bytesRead, captured.Outputs));
+  ASSERT_TRUE(ReadBlockAt(file, 0, bytes, sizeof bytes, bytesRead));
   EXPECT_EQ(std::string(bytes, bytesRead), "whole");
 }
 
@@ -202,36 +163,17 @@ TEST(ReadBlockAt, ReadsWhatIsThereAndRefusesPositionsBeforeTheStart) {
   const std::filesystem::path path = directory.Path / "digits";
   WriteWholeFile(path, "0123456789");
   FileHandle file;
-  ASSERT_TRUE(OpenBinaryFile(file, path.string(), 0));
+  ASSERT_TRUE(OpenBinaryFile(file, path.string()));
   for (const ReadCase& c : kReadCases) {
     SCOPED_TRACE(c.position);
     char bytes[4] = {};
     std::uint16_t bytesRead = 99;
-    CapturedOutputs captured;
-    EXPECT_EQ(ReadBlockAt(file, c.position, bytes, sizeof bytes, bytesRead, captured.Outputs), c.reached);
+    EXPECT_EQ(ReadBlockAt(file, c.position, bytes, sizeof bytes, bytesRead), c.reached);
     EXPECT_EQ(bytesRead, c.bytesRead);
     if (c.reached) {
       EXPECT_EQ(std::string(bytes, bytesRead), c.bytes);
     }
   }
-}
-
-TEST(WriteBlockAt, IsTrueOnlyWhenEveryByteWasWritten) {
-  TemporaryDirectory directory;
-  const std::filesystem::path path = directory.Path / "written";
-  WriteWholeFile(path, "0123456789");
-  FileHandle file;
-  ASSERT_TRUE(OpenBinaryFile(file, path.string(), 2));
-  EXPECT_TRUE(WriteBlockAt(file, 3, "abc", 3));
-  EXPECT_TRUE(WriteBlockAt(file, 12, "z", 1));  // past the end: the gap reads as zeros
-  EXPECT_FALSE(WriteBlockAt(file, -1, "q", 1));
-  file = FileHandle();
-  EXPECT_EQ(ReadWholeFile(path), std::string("012abc6789\0\0z", 13));
-
-  // A device that is always full takes none of the bytes.
-  FileHandle full;
-  ASSERT_TRUE(OpenFile(full, "/dev/full", OpenMode::ReadWrite).Succeeded);
-  EXPECT_FALSE(WriteBlockAt(full, 0, "abc", 3));
 }
 
 }  // namespace

@@ -27,8 +27,6 @@ extern const volatile SettingsBlock kStoredSettings;
 
 namespace {
 
-constexpr std::uint16_t kBlockSize = sizeof(SettingsBlock);  // 164
-
 // The leading bytes of a program file are its header and table of segments: a few hundred
 // bytes, never more than this.
 constexpr std::uint16_t kMaxLeadingBytes = 4096;
@@ -39,7 +37,7 @@ enum class OwnPlace { Taken, Refused, NotThere };
 // it is refused otherwise, and the values in force stay.
 [[nodiscard]] OwnPlace TakeStoredBlock(const SettingsBlock& stored, std::uint16_t bytesRead,
                                        SettingsBlock& block) {
-  if (bytesRead != kBlockSize) return OwnPlace::Refused;
+  if (bytesRead != kSettingsBlockSize) return OwnPlace::Refused;
   if (!SettingsBlockIsValid(stored) || MarkerOf(stored) != MarkerOf(block)) return OwnPlace::Refused;
   block = stored;
   return OwnPlace::Taken;
@@ -51,23 +49,21 @@ enum class OwnPlace { Taken, Refused, NotThere };
 // first. Two reads instead of a search through the whole file. Any other file, and one that
 // does not show the marker there (a packed program, one with an appended block), is
 // searched.
-[[nodiscard]] OwnPlace LoadBlockAtOwnPlace(const FileHandle& file, SettingsBlock& block,
-                                           RunOutputs& outputs) {
+[[nodiscard]] OwnPlace LoadBlockAtOwnPlace(const FileHandle& file, SettingsBlock& block) {
   const ImagePlace place = PlaceInProgramFile(&kStoredSettings);
   if (!place.Known || place.LeadingBytes.size() > kMaxLeadingBytes ||
-      place.FileOffset > std::numeric_limits<std::int32_t>::max() - kBlockSize) {
+      place.FileOffset > std::numeric_limits<std::int32_t>::max() - kSettingsBlockSize) {
     return OwnPlace::NotThere;
   }
   char leading[kMaxLeadingBytes];
   const auto leadingLength = static_cast<std::uint16_t>(place.LeadingBytes.size());
   std::uint16_t bytesRead = 0;
-  if (!ReadBlockAt(file, 0, leading, leadingLength, bytesRead, outputs) || bytesRead != leadingLength ||
+  if (!ReadBlockAt(file, 0, leading, leadingLength, bytesRead) || bytesRead != leadingLength ||
       place.LeadingBytes != std::string_view(leading, leadingLength)) {
     return OwnPlace::NotThere;
   }
   SettingsBlock stored = block;
-  if (!ReadBlockAt(file, static_cast<std::int32_t>(place.FileOffset), &stored, kBlockSize, bytesRead,
-                   outputs) ||
+  if (!ReadBlockAt(file, static_cast<std::int32_t>(place.FileOffset), &stored, kSettingsBlockSize, bytesRead) ||
       bytesRead < 1 + kSettingsMarkerLength) {
     return OwnPlace::NotThere;
   }
@@ -113,41 +109,23 @@ bool SettingsBlockIsValid(const SettingsBlock& block) {
          block.ReservedLength <= kReservedTextLength;
 }
 
-void LoadSettings(const std::string& executablePath, SettingsBlock& block, RunOutputs& outputs) {
+void LoadSettings(const std::string& executablePath, SettingsBlock& block) {
   if (executablePath.empty()) return;
   FileHandle file;
-  if (!OpenBinaryFile(file, executablePath, 0)) return;
-  if (LoadBlockAtOwnPlace(file, block, outputs) != OwnPlace::NotThere) return;
+  if (!OpenBinaryFile(file, executablePath)) return;
+  if (LoadBlockAtOwnPlace(file, block) != OwnPlace::NotThere) return;
 
   // The first stored block, wherever it is. A block cut short by the end of the file, or one
   // whose lengths are out of range, holds no setting that could be trusted: the values in
   // force stay.
   const std::string key(MarkerOf(block));
-  if (CountOccurrences(file, key, outputs) == 0) return;
-  const std::int32_t position = FindOccurrence(file, 1, key, outputs);
+  if (CountOccurrences(file, key) == 0) return;
+  const std::int32_t position = FindOccurrence(file, 1, key);
   if (position < 0) return;
   SettingsBlock stored = block;
   std::uint16_t bytesRead = 0;
-  if (!ReadBlockAt(file, position, &stored, kBlockSize, bytesRead, outputs)) return;
+  if (!ReadBlockAt(file, position, &stored, kSettingsBlockSize, bytesRead)) return;
   static_cast<void>(TakeStoredBlock(stored, bytesRead, block));
-}
-
-std::int32_t CountOccurrencesInFile(const std::string& path, std::string_view key, RunOutputs& outputs) {
-  FileHandle file;
-  if (!OpenBinaryFile(file, path, 0)) return 0;
-  return CountOccurrences(file, key, outputs);
-}
-
-bool LoadBlockAtOccurrence(const std::string& path, std::uint16_t n, SettingsBlock& block,
-                           RunOutputs& outputs) {
-  FileHandle file;
-  if (!OpenBinaryFile(file, path, 0)) return false;
-  const std::string key(MarkerOf(block));
-  const std::int32_t position = FindOccurrence(file, n, key, outputs);
-  if (position < 0) return false;
-  std::uint16_t bytesRead = 0;
-  if (!ReadBlockAt(file, position, &block, kBlockSize, bytesRead, outputs)) return false;
-  return bytesRead == kBlockSize;
 }
 
 }  // namespace krono

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "support/console_channel.h"
 
 namespace krono {
 
@@ -24,7 +23,8 @@ struct SettingsBlock {
   std::uint8_t ReservedLength = 0;                  // 10
   std::array<char, 10> ReservedText{};              // "----------", never interpreted
 };
-static_assert(sizeof(SettingsBlock) == 164, "the stored layout has no padding");
+inline constexpr std::uint16_t kSettingsBlockSize = 164;
+static_assert(sizeof(SettingsBlock) == kSettingsBlockSize, "the stored layout has no padding");
 
 // The block of a freshly built program, with the default path "$KRONO.DAT". This is the
 // only copy of the marker in the program: searches use the marker of a copy of it.
@@ -45,17 +45,7 @@ static_assert(sizeof(SettingsBlock) == 164, "the stored layout has no padding");
 
 // Replaces `block` by the first block stored in the executable at `executablePath`, when
 // there is one, it is whole and its length bytes are in range; otherwise `block` stays.
-// A failure to get the file's size or read it ends the run with the run-time failure report.
-void LoadSettings(const std::string& executablePath, SettingsBlock& block, RunOutputs& outputs);
-
-// How many times `key` occurs in the file; 0 when it cannot be opened.
-[[nodiscard]] std::int32_t CountOccurrencesInFile(const std::string& path, std::string_view key,
-                                                  RunOutputs& outputs);
-
-// Reads the block stored at the n-th occurrence of its marker into `block`; true when all
-// 164 bytes were read. `block` is untouched when the file cannot be opened or the marker
-// does not occur n times.
-[[nodiscard]] bool LoadBlockAtOccurrence(const std::string& path, std::uint16_t n, SettingsBlock& block,
-                                         RunOutputs& outputs);
+// A failure to get the file's size or read it throws an IoFailure.
+void LoadSettings(const std::string& executablePath, SettingsBlock& block);
 
 }  // namespace krono

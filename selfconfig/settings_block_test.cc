@@ -95,11 +95,9 @@ TEST(LoadSettings, TakesTheFirstWholeValidStoredBlock) {
     const std::filesystem::path program = directory.Path / "program";
     WriteWholeFile(program, c.fileContent);
     SettingsBlock block = BuiltInSettings();
-    CapturedOutputs captured;
-    LoadSettings(program.string(), block, captured.Outputs);
+    LoadSettings(program.string(), block);
     EXPECT_EQ(AnnotationPathOf(block), c.loadedPath);
     EXPECT_TRUE(SettingsBlockIsValid(block));
-    EXPECT_EQ(captured.Console, "");
   }
 }
 
@@ -110,40 +108,9 @@ TEST(LoadSettings, KeepsTheValuesInForceWhenTheProgramCannotBeRead) {
     SCOPED_TRACE(path);
     SettingsBlock block = BuiltInSettings();
     ASSERT_TRUE(SetAnnotationPath(block, "/in/force"));
-    CapturedOutputs captured;
-    LoadSettings(path, block, captured.Outputs);
+    LoadSettings(path, block);
     EXPECT_EQ(AnnotationPathOf(block), "/in/force");
-    EXPECT_EQ(captured.Console, "");
   }
-}
-
-TEST(LoadBlockAtOccurrence, ReadsTheNthBlockWholeOrSaysItCouldNot) {
-  TemporaryDirectory directory;
-  const std::filesystem::path program = directory.Path / "program";
-  WriteWholeFile(program, "xx" + StoredBlock("/one") + "yy" + StoredBlock("/two").substr(0, 50));
-  CapturedOutputs captured;
-
-  SettingsBlock block = BuiltInSettings();
-  EXPECT_TRUE(LoadBlockAtOccurrence(program.string(), 1, block, captured.Outputs));
-  EXPECT_EQ(AnnotationPathOf(block), "/one");
-
-  // The second block is cut short: what there is has been read, and the answer says so.
-  EXPECT_FALSE(LoadBlockAtOccurrence(program.string(), 2, block, captured.Outputs));
-
-  block = BuiltInSettings();
-  EXPECT_FALSE(LoadBlockAtOccurrence(program.string(), 3, block, captured.Outputs));
-  EXPECT_EQ(BytesOf(block), BytesOf(BuiltInSettings()));
-  EXPECT_FALSE(LoadBlockAtOccurrence((directory.Path / "missing").string(), 1, block, captured.Outputs));
-  EXPECT_EQ(BytesOf(block), BytesOf(BuiltInSettings()));
-}
-
-TEST(CountOccurrencesInFile, CountsTheKeyOrGivesZeroForAFileThatCannotBeOpened) {
-  TemporaryDirectory directory;
-  const std::filesystem::path program = directory.Path / "program";
-  WriteWholeFile(program, "aKEYbKEYcKEY");
-  CapturedOutputs captured;
-  EXPECT_EQ(CountOccurrencesInFile(program.string(), "KEY", captured.Outputs), 3);
-  EXPECT_EQ(CountOccurrencesInFile((directory.Path / "missing").string(), "KEY", captured.Outputs), 0);
 }
 
 }  // namespace

@@ -9,15 +9,15 @@
 #include <random>
 #include <vector>
 
+#include "platform/conventions.h"
 #include "platform/files.h"
 #include "platform/interruptions.h"
 #include "selfconfig/block_io.h"
-#include "support/value_conversions.h"
+#include "support/command_words.h"
 
 namespace krono {
 namespace {
 
-constexpr std::int64_t kBlockSize = sizeof(SettingsBlock);  // 164
 constexpr std::int64_t kCopyChunkSize = 65536;              // the copy's whole memory
 constexpr int kNameAttempts = 100;
 constexpr std::uint32_t kPrivateFileMode = 0600;  // until the copy gets the program's own bits
@@ -36,13 +36,6 @@ struct TemporaryCopy {
     if (!Path.empty() && !Installed) static_cast<void>(RemoveFile(Path));
   }
 };
-
-// The directory part of `path`: up to and including its last "/", or empty for the current
-// directory.
-[[nodiscard]] std::string DirectoryOf(const std::string& path) {
-  const std::size_t separator = path.rfind('/');
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
 
 // Where the names of the copies begin; a seed from the system's randomness when it has
 // some, else from the clock. Names only need to differ most of the time: each is created
@@ -118,7 +111,7 @@ SetupRequest SetupRequestOf(const std::vector<std::string>& arguments) {
   return request;
 }
 
-void RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program, SettingsBlock& block,
+bool RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program, SettingsBlock& block,
               RunOutputs& outputs) {
   // The path is kept as the bytes typed: file names are case-sensitive here, and a path the
   // block cannot hold whole is refused, since a cut one would name another file.
@@ -127,24 +120,23 @@ void RunSetup(const std::vector<std::string>& arguments, const ProgramFile& prog
   bool stored = false;
   try {
     stored = request.Valid && SetAnnotationPath(changed, request.Path) &&
-             StoreBlockAtOccurrence(program, 1, changed, outputs);
+             StoreBlockAtOccurrence(program, 1, changed);
   } catch (const std::bad_alloc&) {
     // Whatever was made on the way has gone with the unwinding; the program is as it was.
     stored = false;
   }
   if (stored) block = changed;
   WriteConsoleLine(outputs, stored ? U"Η αλλαγή έγινε επιτυχώς" : U"Η αλλαγή απέτυχε");
-  throw RunEnd{stored ? kNormalExitStatus : kSetupFailedExitStatus};
+  return stored;
 }
 
-bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const SettingsBlock& block,
-                            RunOutputs& outputs) {
+bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const SettingsBlock& block) {
   // A block without a marker could never be found again: stored, it would be appended
   // anew at every change, none of which would ever take effect.
   const std::string& path = program.Path;
   if (path.empty() || !program.Identity.Known || MarkerOf(block).empty()) return false;
   FileHandle source;
-  if (!OpenBinaryFile(source, path, 0)) return false;
+  if (!OpenBinaryFile(source, path)) return false;
   // Only the file the program was loaded from is rewritten: a name that leads elsewhere by
   // now (a newer program put in its place) is left to that file.
   const FileFacts facts = FactsOfFile(source);
@@ -153,15 +145,15 @@ bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const S
   // would allow a new file in its place.
   if (!CheckWriteAccess(path).Succeeded) return false;
 
-  const std::int32_t found = FindOccurrence(source, n, MarkerOf(block), outputs);
+  const std::int32_t found = FindOccurrence(source, n, MarkerOf(block));
   // A marker at the file's first byte has no room for the length byte before it: the load
   // reads no block there, and it would hide a block appended after it, so the change could
   // never take effect.
-  if (found < 0 && CountOccurrences(source, MarkerOf(block), outputs) >= n) return false;
+  if (found < 0 && CountOccurrences(source, MarkerOf(block)) >= n) return false;
   const std::int64_t position = found >= 0 ? std::int64_t{found} : facts.Size;  // else appended
 
   std::vector<char> chunk(static_cast<std::size_t>(kCopyChunkSize));
-  const std::string directory = DirectoryOf(path);
+  const std::string directory(DirectoryOf(path));
   // Declared before the copy, so that the copy is gone before a request to end the program
   // that came meanwhile takes effect.
   InterruptionHold hold;
@@ -173,8 +165,8 @@ bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const S
   if (!SetPermissionBits(target, facts.PermissionBits).Succeeded) return false;
 
   if (!CopyBytes(source, target, 0, position, chunk)) return false;
-  if (!WriteFileAt(target, position, &block, kBlockSize).Succeeded) return false;
-  if (!CopyBytes(source, target, position + kBlockSize, facts.Size, chunk)) return false;
+  if (!WriteFileAt(target, position, &block, kSettingsBlockSize).Succeeded) return false;
+  if (!CopyBytes(source, target, position + kSettingsBlockSize, facts.Size, chunk)) return false;
   if (!SyncFile(target).Succeeded || !CloseFile(target).Succeeded) return false;
 
   // The last look before the copy takes the program's place: the work was not called off,

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "selfconfig/settings_block.h"
-#include "support/console_channel.h"
+#include "support/output_channel.h"
 
 namespace krono {
 
@@ -27,11 +27,11 @@ struct SetupRequest {
 };
 [[nodiscard]] SetupRequest SetupRequestOf(const std::vector<std::string>& arguments);
 
-// Stores the requested path in the program file, answers "Η αλλαγή έγινε επιτυχώς"
-// (status 0) or "Η αλλαγή απέτυχε" (status 1) on the console, and ends the run. An invalid
-// request and a path over 127 bytes are refused, not cut; so is a program whose file is
-// unknown. On success `block` holds the new path.
-[[noreturn]] void RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program,
+// Stores the requested path in the program file and answers "Η αλλαγή έγινε επιτυχώς" or
+// "Η αλλαγή απέτυχε" on the console; true when it was stored. An invalid request and a path
+// over 127 bytes are refused, not cut; so is a program whose file is unknown. On success
+// `block` holds the new path. The run ends after it.
+[[nodiscard]] bool RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program,
                            SettingsBlock& block, RunOutputs& outputs);
 
 // Gives the program a new copy of its file with `block` in place of the block stored at the
@@ -44,6 +44,6 @@ struct SetupRequest {
 // memory, or a request to end the program (which then ends it, once the copy is gone). The
 // copy takes fixed memory, whatever the file's size.
 [[nodiscard]] bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n,
-                                          const SettingsBlock& block, RunOutputs& outputs);
+                                          const SettingsBlock& block);
 
 }  // namespace krono

@@ -50,11 +50,7 @@ SetupOutcome OutcomeOfSetup(const std::vector<std::string>& arguments, const std
   outputs.StandardOutput.Capture = &standardOutput;
   outputs.Console.Capture = &outcome.console;
   const ProgramFile program{executablePath, identity != nullptr ? *identity : IdentityOfPath(executablePath)};
-  try {
-    RunSetup(arguments, program, block, outputs);
-  } catch (const RunEnd& end) {
-    outcome.status = end.ExitStatus;
-  }
+  outcome.status = RunSetup(arguments, program, block, outputs) ? kNormalExitStatus : kSetupFailedExitStatus;
   EXPECT_EQ(standardOutput, "");
   return outcome;
 }
@@ -168,10 +164,7 @@ TEST(RunSetup, AppendsABlockOnceToAProgramWithoutOne) {
 
   // The appended block is found the next time: it is replaced, not appended again.
   block = BuiltInSettings();
-  std::string console;
-  RunOutputs outputs;
-  outputs.Console.Capture = &console;
-  LoadSettings(fixture.program.string(), block, outputs);
+  LoadSettings(fixture.program.string(), block);
   EXPECT_EQ(AnnotationPathOf(block), "/first");
   EXPECT_EQ(OutcomeOfSetup({"setup", "/second"}, fixture.program.string(), block).status, 0);
   EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath("/second"));

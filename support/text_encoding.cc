@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "support/utf8.h"
+
 namespace krono {
 namespace {
 
@@ -31,45 +33,8 @@ constexpr std::array<char16_t, 128> kCodePage737Upper = {
 constexpr char kUnencodable = '?';
 constexpr char32_t kLastEscapedByte = kFirstEscapedByte + 0x7F;
 
-// What a UTF-8 sequence that starts with a given byte must look like: its length in bytes
-// (0 when the byte cannot start one) and the range of its second byte, which is narrowed
-// where the first byte alone would allow an overlong form, a surrogate or a value above
-// U+10FFFF. Every later byte lies in 80..BF hex.
-struct SequenceRule {
-  std::uint8_t Length = 0;
-  std::uint8_t SecondLowest = 0x80;
-  std::uint8_t SecondHighest = 0xBF;
-};
-
-SequenceRule RuleOf(std::uint8_t lead) {
-  if (lead < 0x80) return SequenceRule{1, 0, 0};
-  if (lead < 0xC2) return SequenceRule{};  // a continuation byte, or an overlong C0/C1 form
-  if (lead < 0xE0) return SequenceRule{2, 0x80, 0xBF};
-  if (lead == 0xE0) return SequenceRule{3, 0xA0, 0xBF};
-  if (lead == 0xED) return SequenceRule{3, 0x80, 0x9F};
-  if (lead < 0xF0) return SequenceRule{3, 0x80, 0xBF};
-  if (lead == 0xF0) return SequenceRule{4, 0x90, 0xBF};
-  if (lead < 0xF4) return SequenceRule{4, 0x80, 0xBF};
-  if (lead == 0xF4) return SequenceRule{4, 0x80, 0x8F};
-  return SequenceRule{};
-}
-
 std::uint8_t ByteAt(std::string_view bytes, std::size_t index) {
   return static_cast<std::uint8_t>(bytes[index]);
-}
-
-// The length of the valid sequence at `index`, or 0 when none starts there.
-std::size_t ValidSequenceLength(std::string_view bytes, std::size_t index) {
-  const SequenceRule rule = RuleOf(ByteAt(bytes, index));
-  if (rule.Length == 0 || bytes.size() - index < rule.Length) return 0;
-  if (rule.Length == 1) return 1;
-  const std::uint8_t second = ByteAt(bytes, index + 1);
-  if (second < rule.SecondLowest || second > rule.SecondHighest) return 0;
-  for (std::size_t k = 2; k < rule.Length; ++k) {
-    const std::uint8_t next = ByteAt(bytes, index + k);
-    if (next < 0x80 || next > 0xBF) return 0;
-  }
-  return rule.Length;
 }
 
 char32_t EscapedByte(std::uint8_t byte) {
@@ -92,7 +57,7 @@ char CodePage737ByteOf(char32_t c) {
 
 }  // namespace
 
-OutputEncoding EncodingOfCharacterSet(std::string_view characterSetName) {
+TextEncoding EncodingOfCharacterSet(std::string_view characterSetName) {
   // "cp737", "CP-737", "IBM737" and "ibm_737" all name the same set. The letters are
   // raised by hand: the C library's tables would cost the start a page of their own.
   std::string squeezed;
@@ -100,17 +65,17 @@ OutputEncoding EncodingOfCharacterSet(std::string_view characterSetName) {
     if (c == '-' || c == '_') continue;
     squeezed.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
   }
-  if (squeezed == "CP737" || squeezed == "IBM737") return OutputEncoding::CodePage737;
-  return OutputEncoding::Utf8;
+  if (squeezed == "CP737" || squeezed == "IBM737") return TextEncoding::CodePage737;
+  return TextEncoding::Utf8;
 }
 
-std::string EncodeText(const ShortString& text, OutputEncoding encoding) {
+std::string EncodeText(const ShortString& text, TextEncoding encoding) {
   std::string bytes;
   AppendEncodedText(bytes, text, encoding);
   return bytes;
 }
 
-void AppendEncodedText(std::string& bytes, const ShortString& text, OutputEncoding encoding) {
+void AppendEncodedText(std::string& bytes, const ShortString& text, TextEncoding encoding) {
   // At most four bytes a character, written in place and cut to their length once: every
   // line of the output passes through here.
   const std::size_t start = bytes.size();
@@ -126,7 +91,7 @@ void AppendEncodedText(std::string& bytes, const ShortString& text, OutputEncodi
       continue;
     }
     switch (encoding) {
-      case OutputEncoding::Utf8:
+      case TextEncoding::Utf8:
         // A surrogate or a value past U+10FFFF has no UTF-8 form.
         if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
           *out++ = kUnencodable;
@@ -144,7 +109,7 @@ void AppendEncodedText(std::string& bytes, const ShortString& text, OutputEncodi
           *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
         break;
-      case OutputEncoding::CodePage737:
+      case TextEncoding::CodePage737:
         *out++ = CodePage737ByteOf(c);
         break;
     }
@@ -194,44 +159,12 @@ std::u32string DecodeCodePage737(std::string_view bytes) {
   return text;
 }
 
-std::u32string DecodeTypedText(std::string_view bytes, OutputEncoding encoding) {
+std::u32string DecodeTypedText(std::string_view bytes, TextEncoding encoding) {
   switch (encoding) {
-    case OutputEncoding::Utf8: return DecodeUtf8(bytes);
-    case OutputEncoding::CodePage737: return DecodeCodePage737(bytes);
+    case TextEncoding::Utf8: return DecodeUtf8(bytes);
+    case TextEncoding::CodePage737: return DecodeCodePage737(bytes);
   }
   return DecodeUtf8(bytes);
-}
-
-void ContinueUtf8Check(Utf8Check& check, std::string_view bytes) {
-  for (std::size_t index = 0; index < bytes.size() && !check.Failed; ++index) {
-    const std::uint8_t byte = ByteAt(bytes, index);
-    if (check.Pending > 0) {
-      if (byte < check.NextLowest || byte > check.NextHighest) {
-        check.Failed = true;
-      } else {
-        --check.Pending;
-        check.NextLowest = 0x80;
-        check.NextHighest = 0xBF;
-      }
-      continue;
-    }
-    const SequenceRule rule = RuleOf(byte);
-    if (rule.Length == 0) {
-      check.Failed = true;
-    } else {
-      check.Pending = static_cast<std::uint8_t>(rule.Length - 1);
-      check.NextLowest = rule.SecondLowest;
-      check.NextHighest = rule.SecondHighest;
-    }
-  }
-}
-
-bool Utf8CheckPassed(const Utf8Check& check) { return !check.Failed && check.Pending == 0; }
-
-bool IsValidUtf8(std::string_view bytes) {
-  Utf8Check check;
-  ContinueUtf8Check(check, bytes);
-  return Utf8CheckPassed(check);
 }
 
 void MaskControlCharacters(std::u32string& text) {
@@ -240,14 +173,14 @@ void MaskControlCharacters(std::u32string& text) {
   }
 }
 
-void AppendMaskedBytes(std::string& out, std::string_view bytes, OutputEncoding encoding) {
+void AppendMaskedBytes(std::string& out, std::string_view bytes, TextEncoding encoding) {
   const std::size_t start = out.size();
   out.append(bytes);
   // Eight bytes at a time are looked at for one that may begin a control: below 20 hex,
   // 7F, or the lead byte C2 of a UTF-8 C1 control. Most comments hold none.
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  const bool utf8 = encoding == OutputEncoding::Utf8;
+  constexpr std::uint64_t kOnes = kLowBitOfEachByte;
+  constexpr std::uint64_t kHighs = kHighBitOfEachByte;
+  const bool utf8 = encoding == TextEncoding::Utf8;
   std::size_t index = start;
   while (index < out.size()) {
     if (index + 8 <= out.size()) {
@@ -273,6 +206,23 @@ void AppendMaskedBytes(std::string& out, std::string_view bytes, OutputEncoding 
     }
     ++index;
   }
+}
+
+std::size_t BytesOfCharacters(std::string_view bytes, std::int32_t characters,
+                              TextEncoding encoding) {
+  if (characters <= 0) return 0;
+  const auto wanted = static_cast<std::size_t>(characters);
+  // No more bytes, or characters, than wanted: all of them.
+  if (bytes.size() <= wanted) return bytes.size();
+  if (encoding == TextEncoding::CodePage737) return wanted;
+  if (CharactersOfUtf8(bytes) <= wanted) return bytes.size();
+  std::size_t seen = 0;
+  for (std::size_t index = 0; index < bytes.size(); ++index) {
+    if (IsUtf8Continuation(bytes[index])) continue;
+    if (seen == wanted) return index;
+    ++seen;
+  }
+  return bytes.size();
 }
 
 char32_t CodePage737Character(std::uint8_t byte) {

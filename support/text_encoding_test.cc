@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "support/utf8.h"
+
 namespace krono {
 namespace {
 
@@ -27,7 +29,7 @@ TEST(CodePage737Character, MapsEveryHighByteToADistinctCharacterThatEncodesBack)
     EXPECT_GE(c, 0x80u);
     EXPECT_TRUE(seen.insert(c).second);
     EXPECT_EQ(DecodeCodePage737(ByteString(byte)), std::u32string(1, c));
-    EXPECT_EQ(EncodeText(ShortString(1, c), OutputEncoding::CodePage737), ByteString(byte));
+    EXPECT_EQ(EncodeText(ShortString(1, c), TextEncoding::CodePage737), ByteString(byte));
   }
 }
 
@@ -38,7 +40,7 @@ TEST(CodePage737Character, HoldsTheGreekAlphabetAndTheSpecialSigns) {
   };
   constexpr Landmark kLandmarks[] = {
       {0x80, U'Α'}, {0x97, U'Ω'}, {0x98, U'α'}, {0xA9, U'σ'}, {0xAA, U'ς'}, {0xE0, U'ω'},
-      {0xE1, U'ά'}, {0xEA, U'Ά'}, {0xF0, U'Ώ'}, {0xFE, kBlockSign}, {0xFF, kNoBreakSpace},
+      {0xE1, U'ά'}, {0xEA, U'Ά'}, {0xF0, U'Ώ'}, {0xFE, U'\u25A0'}, {0xFF, kNoBreakSpace},
       {0x41, U'A'}, {0x00, U'\0'}, {0x1A, U'\x1A'},
   };
   for (const Landmark& l : kLandmarks) {
@@ -60,7 +62,7 @@ TEST(EncodeText, WritesEachCharacterInTheChosenEncoding) {
        "\x83\x9C\xAC\xAB\xE2\xA8\x98"},
       {ShortString{kMarkerAfter, kMarkerOn, kMarkerBefore}, "\xE2\x96\xBA\xE2\x96\xBC\xE2\x97\x84",
        "\x10\x1F\x11"},
-      {ShortString{kBlockSign, kNoBreakSpace}, "\xE2\x96\xA0\xC2\xA0", "\xFE\xFF"},
+      {ShortString{U'\u25A0', kNoBreakSpace}, "\xE2\x96\xA0\xC2\xA0", "\xFE\xFF"},
       {U"€é😀", "\xE2\x82\xAC\xC3\xA9\xF0\x9F\x98\x80", "???"},
       {ShortString{0xDC80, 0xDCFF, U'x'}, "\x80\xFFx", "\x80\xFFx"},
       {ShortString{0xD800, 0x110000}, "??", "??"},
@@ -68,11 +70,11 @@ TEST(EncodeText, WritesEachCharacterInTheChosenEncoding) {
   };
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.utf8);
-    EXPECT_EQ(EncodeText(c.text, OutputEncoding::Utf8), c.utf8);
-    EXPECT_EQ(EncodeText(c.text, OutputEncoding::CodePage737), c.codePage737);
+    EXPECT_EQ(EncodeText(c.text, TextEncoding::Utf8), c.utf8);
+    EXPECT_EQ(EncodeText(c.text, TextEncoding::CodePage737), c.codePage737);
     std::string held = "held\n";
-    AppendEncodedText(held, c.text, OutputEncoding::Utf8);
-    AppendEncodedText(held, c.text, OutputEncoding::CodePage737);
+    AppendEncodedText(held, c.text, TextEncoding::Utf8);
+    AppendEncodedText(held, c.text, TextEncoding::CodePage737);
     EXPECT_EQ(held, "held\n" + c.utf8 + c.codePage737);
   }
 }
@@ -113,7 +115,7 @@ TEST(DecodeUtf8, AnyBytesGoBackOutAsTheyCameInBothEncodings) {
     for (int k = 0; k < length; ++k) bytes.push_back(static_cast<char>(byteOf(random)));
     SCOPED_TRACE(round);
     const std::u32string text = DecodeUtf8(bytes);
-    ASSERT_EQ(EncodeText(text, OutputEncoding::Utf8), bytes);
+    ASSERT_EQ(EncodeText(text, TextEncoding::Utf8), bytes);
     EXPECT_EQ(IsValidUtf8(bytes), !HoldsEscapedBytes(text));
   }
   // Every lone high byte is escaped, and goes out raw in code page 737 as well.
@@ -122,49 +124,16 @@ TEST(DecodeUtf8, AnyBytesGoBackOutAsTheyCameInBothEncodings) {
     const std::u32string text = DecodeUtf8(ByteString(byte));
     ASSERT_EQ(text.size(), 1u);
     EXPECT_EQ(text[0], kFirstEscapedByte + (byte - 0x80));
-    EXPECT_EQ(EncodeText(text, OutputEncoding::CodePage737), ByteString(byte));
+    EXPECT_EQ(EncodeText(text, TextEncoding::CodePage737), ByteString(byte));
   }
 }
 
 TEST(DecodeUtf8, EveryCharacterRoundTrips) {
   for (char32_t c = 0; c <= 0x10FFFF; c += (c < 0x3000 ? 1 : 37)) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const std::string bytes = EncodeText(ShortString(1, c), OutputEncoding::Utf8);
+    const std::string bytes = EncodeText(ShortString(1, c), TextEncoding::Utf8);
     ASSERT_TRUE(IsValidUtf8(bytes)) << static_cast<std::uint32_t>(c);
     ASSERT_EQ(DecodeUtf8(bytes), std::u32string(1, c)) << static_cast<std::uint32_t>(c);
-  }
-}
-
-TEST(IsValidUtf8, RefusesOverlongsSurrogatesHighValuesAndCutSequences) {
-  struct ValidityCase {
-    std::string bytes;
-    bool valid;
-  };
-  const ValidityCase cases[] = {
-      {"", true},
-      {"plain", true},
-      {"\xCE\xB1\xCE\xB2", true},
-      {"\xED\x9F\xBF", true},       // U+D7FF, just below the surrogates
-      {"\xEE\x80\x80", true},       // U+E000, just above them
-      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
-      {"\xF0\x90\x80\x80", true},   // U+10000
-      {"\xC1\xBF", false},
-      {"\xE0\x9F\xBF", false},
-      {"\xF0\x8F\xBF\xBF", false},
-      {"\xED\xA0\x80", false},
-      {"\xF4\x90\x80\x80", false},
-      {"\xF5\x80\x80\x80", false},
-      {"\xCE\xB1\xCE", false},
-      {"\xCE\xB1\xB1", false},
-      {"\x83\x9C\xAC", false},      // code page 737 Greek
-  };
-  for (const ValidityCase& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
-    // The same answer when the bytes arrive one at a time.
-    Utf8Check check;
-    for (const char byte : c.bytes) ContinueUtf8Check(check, std::string(1, byte));
-    EXPECT_EQ(Utf8CheckPassed(check), c.valid);
   }
 }
 
@@ -174,33 +143,33 @@ TEST(DecodeCodePage737, ReadsGreekBytesAndKeepsAscii) {
 }
 
 TEST(DecodeTypedText, FollowsTheTerminalEncoding) {
-  EXPECT_EQ(DecodeTypedText("\xCE\xB1", OutputEncoding::Utf8), U"α");
-  EXPECT_EQ(DecodeTypedText("\xCE\xB1", OutputEncoding::CodePage737), U"╬▒");
-  EXPECT_EQ(DecodeTypedText("\x98", OutputEncoding::CodePage737), U"α");
+  EXPECT_EQ(DecodeTypedText("\xCE\xB1", TextEncoding::Utf8), U"α");
+  EXPECT_EQ(DecodeTypedText("\xCE\xB1", TextEncoding::CodePage737), U"╬▒");
+  EXPECT_EQ(DecodeTypedText("\x98", TextEncoding::CodePage737), U"α");
   const std::string typed = "@1.\xFF.2";
-  EXPECT_EQ(EncodeText(DecodeTypedText(typed, OutputEncoding::Utf8), OutputEncoding::Utf8), typed);
+  EXPECT_EQ(EncodeText(DecodeTypedText(typed, TextEncoding::Utf8), TextEncoding::Utf8), typed);
 }
 
 struct MaskCase {
   const char* name;
   std::string bytes;
-  OutputEncoding encoding;
+  TextEncoding encoding;
   std::string shown;
 };
 
 TEST(AppendMaskedBytes, WritesEachControlCharacterAsOneQuestionMark) {
   const std::string greek = "\xce\xb1\xce\xb2";  // αβ
   const MaskCase cases[] = {
-      {"plain text", "plain text, no controls at all", OutputEncoding::Utf8, "plain text, no controls at all"},
-      {"escape and bell", "\x1b[31mRED\x1b[0m\a", OutputEncoding::Utf8, "?[31mRED?[0m?"},
-      {"TAB stays", "a\tb", OutputEncoding::Utf8, "a\tb"},
-      {"NUL and DEL", std::string("a\0b\x7f", 4), OutputEncoding::Utf8, "a?b?"},
-      {"C1 in UTF-8", greek + "\xc2\x9b" + "2J\xc2\x80\xc2\x9f", OutputEncoding::Utf8, greek + "?2J??"},
-      {"not C1", "\xc2\xa0\xc2\xbf", OutputEncoding::Utf8, "\xc2\xa0\xc2\xbf"},
-      {"a control past eight bytes", "0123456789abcdef\x1bx", OutputEncoding::Utf8, "0123456789abcdef?x"},
-      {"C1 across a word's end", "0123456\xc2\x9bx", OutputEncoding::Utf8, "0123456?x"},
+      {"plain text", "plain text, no controls at all", TextEncoding::Utf8, "plain text, no controls at all"},
+      {"escape and bell", "\x1b[31mRED\x1b[0m\a", TextEncoding::Utf8, "?[31mRED?[0m?"},
+      {"TAB stays", "a\tb", TextEncoding::Utf8, "a\tb"},
+      {"NUL and DEL", std::string("a\0b\x7f", 4), TextEncoding::Utf8, "a?b?"},
+      {"C1 in UTF-8", greek + "\xc2\x9b" + "2J\xc2\x80\xc2\x9f", TextEncoding::Utf8, greek + "?2J??"},
+      {"not C1", "\xc2\xa0\xc2\xbf", TextEncoding::Utf8, "\xc2\xa0\xc2\xbf"},
+      {"a control past eight bytes", "0123456789abcdef\x1bx", TextEncoding::Utf8, "0123456789abcdef?x"},
+      {"C1 across a word's end", "0123456\xc2\x9bx", TextEncoding::Utf8, "0123456?x"},
       // In code page 737 the bytes 80..9F are capitals, not controls.
-      {"code page 737", "\x80\x9b\xc2\x1b\x07", OutputEncoding::CodePage737, "\x80\x9b\xc2??"},
+      {"code page 737", "\x80\x9b\xc2\x1b\x07", TextEncoding::CodePage737, "\x80\x9b\xc2??"},
   };
   for (const MaskCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -219,15 +188,15 @@ TEST(MaskControlCharacters, MasksC0ButTabDelAndC1) {
 TEST(EncodingOfCharacterSet, PicksCodePage737OnlyForThatSet) {
   struct CharacterSetCase {
     const char* name;
-    OutputEncoding encoding;
+    TextEncoding encoding;
   };
   constexpr CharacterSetCase kCases[] = {
-      {"CP737", OutputEncoding::CodePage737},   {"cp737", OutputEncoding::CodePage737},
-      {"IBM737", OutputEncoding::CodePage737},  {"CP-737", OutputEncoding::CodePage737},
-      {"UTF-8", OutputEncoding::Utf8},          {"ANSI_X3.4-1968", OutputEncoding::Utf8},
-      {"ISO-8859-7", OutputEncoding::Utf8},     {"CP7370", OutputEncoding::Utf8},
-      {"ibm_737", OutputEncoding::CodePage737}, {"Cp737", OutputEncoding::CodePage737},
-      {"CP737\xE9", OutputEncoding::Utf8},      {"", OutputEncoding::Utf8},
+      {"CP737", TextEncoding::CodePage737},   {"cp737", TextEncoding::CodePage737},
+      {"IBM737", TextEncoding::CodePage737},  {"CP-737", TextEncoding::CodePage737},
+      {"UTF-8", TextEncoding::Utf8},          {"ANSI_X3.4-1968", TextEncoding::Utf8},
+      {"ISO-8859-7", TextEncoding::Utf8},     {"CP7370", TextEncoding::Utf8},
+      {"ibm_737", TextEncoding::CodePage737}, {"Cp737", TextEncoding::CodePage737},
+      {"CP737\xE9", TextEncoding::Utf8},      {"", TextEncoding::Utf8},
   };
   for (const CharacterSetCase& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -6,30 +6,30 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "support/console_channel.h"
+#include "support/short_text.h"
 #include "support/text_encoding.h"
-#include "support/value_conversions.h"
+#include "support/utf8.h"
 
 namespace krono {
 
-// How the bytes of a text file are read as characters.
-enum class TextFileEncoding { Utf8, CodePage737 };
+// The file is read in pieces of this many bytes. Each fill is one call to the system, which
+// costs as much as copying a few KiB, so a large file and the fetches of a year's comments
+// are read in large pieces.
+inline constexpr std::int32_t kTextInputBufferSize = 32768;
 
 // A text file open for reading line by line in fixed memory, whatever the size of the file.
 // Its data ends at the first Ctrl-Z (1A hex) or at the end of the file. The file closes when
 // the record goes away; the record is large, so keep it off the stack.
 struct TextInputFile {
   FileHandle File;
-  TextFileEncoding Encoding = TextFileEncoding::Utf8;
+  TextEncoding Encoding = TextEncoding::Utf8;
   // False while the file is read as UTF-8 before all of its data was checked: the check
   // then goes along with the reading (see OpenTextInputUnsettled).
   bool EncodingSettled = true;
   Utf8Check Check;
   // Not cleared on purpose: only the bytes read into it are ever looked at, and a cleared
-  // buffer would cost its whole size in memory even for a file of one line. Each fill is
-  // one call to the system, which costs as much as copying a few KiB, so a large file
-  // and the fetches of a year's comments are read in pieces of this size.
-  std::array<char, 32768> Buffer;
+  // buffer would cost its whole size in memory even for a file of one line.
+  std::array<char, kTextInputBufferSize> Buffer;
   std::int32_t BufferLength = 0;    // bytes of Buffer that hold data
   std::int32_t BufferPosition = 0;  // the next byte of Buffer to read
   std::int64_t FilePosition = 0;    // where the next read of the file starts
@@ -42,51 +42,50 @@ struct TextInputFile {
                                     // was reached (bytes still in Buffer remain to be read)
   // A bit for each byte of Buffer's data that is a CR or an LF, marked when it is filled, so
   // that the end of a line is found with a look at a word or two however short the lines.
-  std::array<std::uint64_t, 32768 / 64> LineBreaks;
+  std::array<std::uint64_t, kTextInputBufferSize / 64> LineBreaks;
   std::string LongLine;  // a line that goes on past the end of Buffer is gathered here
 };
 
 // Opens the file and settles its encoding: UTF-8 when the data before the first Ctrl-Z is
 // valid UTF-8 as a whole (a leading byte-order mark is then skipped), otherwise code page
 // 737. False, with nothing reported, for a missing file, one that cannot be opened, or
-// anything that is not a regular file (a directory). A failure while reading ends the run
-// with the run-time failure report.
-[[nodiscard]] bool OpenTextInput(TextInputFile& input, const std::string& path, RunOutputs& outputs);
+// anything that is not a regular file (a directory, a FIFO, a device). A failure while
+// reading throws an IoFailure at "annotation file".
+[[nodiscard]] bool OpenTextInput(TextInputFile& input, const std::string& path);
 
 // Opens the file like OpenTextInput, for a reader that goes through all of it once and
 // settles the encoding on the way, reading the data only once: lines come as UTF-8 (a
 // leading byte-order mark skipped) while the check goes along with the reading. Once the
 // data is read to its end (ReadRestOfData), DataIsUtf8 gives the answer OpenTextInput
 // would have given; RestartTextInput then starts the reading again where that is needed.
-[[nodiscard]] bool OpenTextInputUnsettled(TextInputFile& input, const std::string& path,
-                                          RunOutputs& outputs);
+[[nodiscard]] bool OpenTextInputUnsettled(TextInputFile& input, const std::string& path);
 
 // Whether the data read so far is valid UTF-8, with no sequence left open at its end.
 [[nodiscard]] bool DataIsUtf8(const TextInputFile& input);
 
 // Reads up to `count` bytes of the file from `position` on into `into`, going on after a
 // short read, and none past the size the file had when it was opened, where it stated one;
-// fewer than `count` only where the file ends. A failed read ends the run with the
-// run-time failure report. The reader's own place in the file is left as it was.
+// fewer than `count` only where the file ends. A failed read throws an IoFailure. The
+// reader's own place in the file is left as it was.
 [[nodiscard]] std::int64_t ReadTextInputAt(const TextInputFile& input, std::int64_t position, char* into,
-                                           std::int64_t count, RunOutputs& outputs);
+                                           std::int64_t count);
 
 // Reads the data that remains, only to finish the check of its encoding.
-void ReadRestOfData(TextInputFile& input, RunOutputs& outputs);
+void ReadRestOfData(TextInputFile& input);
 
 // Starts the reading again from the start of the data, in `encoding` from now on (for UTF-8,
 // after a byte-order mark).
-void RestartTextInput(TextInputFile& input, TextFileEncoding encoding, RunOutputs& outputs);
+void RestartTextInput(TextInputFile& input, TextEncoding encoding);
 
 // The next line: its first 255 characters, without its end; the rest of a longer line is
 // skipped. A line ends at CR LF, at a lone CR, at a lone LF, or where the data ends; a last
-// line without a line end is read like any other. A read failure ends the run as above.
-[[nodiscard]] ShortString ReadTextLine(TextInputFile& input, RunOutputs& outputs);
+// line without a line end is read like any other. A read failure throws an IoFailure.
+[[nodiscard]] ShortString ReadTextLine(TextInputFile& input);
 
 // The bytes of the next line as ReadTextLine reads it, before they become characters. They
 // lie in the record and stay valid until its next read. When PositionOfNextByte was P
 // before the call, the bytes are those of the file from P on.
-[[nodiscard]] std::string_view ReadLineBytes(TextInputFile& input, RunOutputs& outputs);
+[[nodiscard]] std::string_view ReadLineBytes(TextInputFile& input);
 
 // The file position of the next byte to be read.
 [[nodiscard]] std::int64_t PositionOfNextByte(const TextInputFile& input);
@@ -94,7 +93,7 @@ void RestartTextInput(TextInputFile& input, TextFileEncoding encoding, RunOutput
 // Goes on reading from `position`, a place where a line began, in the encoding settled.
 void ContinueTextInputAt(TextInputFile& input, std::int64_t position);
 
-// True when no byte of the data remains. A read failure ends the run as above.
-[[nodiscard]] bool AtTextEnd(TextInputFile& input, RunOutputs& outputs);
+// True when no byte of the data remains. A read failure throws an IoFailure.
+[[nodiscard]] bool AtTextEnd(TextInputFile& input);
 
 }  // namespace krono

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures.h"
+
 namespace krono {
 namespace {
 
@@ -27,45 +29,23 @@ ShortString RepeatedText(const ShortString& piece, int times) {
   return text;
 }
 
-class TextInputTest : public ::testing::Test {
+class TextInputTest : public FileTest {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory_ = std::filesystem::temp_directory_path() /
-                 (std::string("krono_text_input_") + test->name());
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-    outputs_.StandardOutput.Capture = &standardOutput_;
-    outputs_.Console.Capture = &console_;
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(directory_);
-    EXPECT_EQ(standardOutput_, "");
-    EXPECT_EQ(console_, "");
-  }
-
-  std::string WriteFixture(const std::string& name, const std::string& bytes) {
-    const std::string path = (directory_ / name).string();
-    std::ofstream file(path, std::ios::binary);
-    file << bytes;
-    return path;
-  }
-
   // Every line of the file, as the annotation lookup reads them. The reading that settles
   // the encoding on its way must come to the same lines and encoding, with every line's
   // bytes where the file holds them.
-  std::vector<ShortString> LinesOf(const std::string& path, TextFileEncoding* encoding = nullptr) {
+  std::vector<ShortString> LinesOf(const std::string& path, TextEncoding* encoding = nullptr) {
     const auto input = std::make_unique<TextInputFile>();
-    EXPECT_TRUE(OpenTextInput(*input, path, outputs_));
+    EXPECT_TRUE(OpenTextInput(*input, path));
     if (encoding != nullptr) *encoding = input->Encoding;
     std::vector<ShortString> lines;
-    while (!AtTextEnd(*input, outputs_) && lines.size() < 100000) {
-      lines.push_back(ReadTextLine(*input, outputs_));
+    while (!AtTextEnd(*input) && lines.size() < 100000) {
+      lines.push_back(ReadTextLine(*input));
     }
-    EXPECT_TRUE(AtTextEnd(*input, outputs_));
-    EXPECT_EQ(ReadTextLine(*input, outputs_), U"");
+    EXPECT_TRUE(AtTextEnd(*input));
+    EXPECT_EQ(ReadTextLine(*input), U"");
 
-    TextFileEncoding settled = TextFileEncoding::Utf8;
+    TextEncoding settled = TextEncoding::Utf8;
     EXPECT_EQ(LinesReadOnce(path, settled), lines);
     EXPECT_EQ(settled, input->Encoding);
     return lines;
@@ -73,44 +53,40 @@ class TextInputTest : public ::testing::Test {
 
   // The lines as a reading in one go takes them: as UTF-8 until the data turns out not to
   // be, then again from the start.
-  std::vector<ShortString> LinesReadOnce(const std::string& path, TextFileEncoding& encoding) {
+  std::vector<ShortString> LinesReadOnce(const std::string& path, TextEncoding& encoding) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     const auto input = std::make_unique<TextInputFile>();
-    EXPECT_TRUE(OpenTextInputUnsettled(*input, path, outputs_));
+    EXPECT_TRUE(OpenTextInputUnsettled(*input, path));
     std::vector<ShortString> lines;
     for (int reading = 0; reading < 2; ++reading) {
       lines.clear();
-      while (!AtTextEnd(*input, outputs_) && lines.size() < 100000) {
+      while (!AtTextEnd(*input) && lines.size() < 100000) {
         const auto position = static_cast<std::size_t>(PositionOfNextByte(*input));
-        const std::string_view line = ReadLineBytes(*input, outputs_);
+        const std::string_view line = ReadLineBytes(*input);
         EXPECT_EQ(bytes.substr(position, line.size()), line);
-        lines.push_back(CappedText(input->Encoding == TextFileEncoding::Utf8 ? DecodeUtf8(line)
+        lines.push_back(CappedText(input->Encoding == TextEncoding::Utf8 ? DecodeUtf8(line)
                                                                               : DecodeCodePage737(line)));
       }
-      ReadRestOfData(*input, outputs_);
+      ReadRestOfData(*input);
       if (DataIsUtf8(*input)) break;
-      RestartTextInput(*input, TextFileEncoding::CodePage737, outputs_);
+      RestartTextInput(*input, TextEncoding::CodePage737);
     }
     encoding = input->Encoding;
     return lines;
   }
 
-  std::filesystem::path directory_;
-  std::string standardOutput_;
-  std::string console_;
-  RunOutputs outputs_;
 };
 
 struct LinesCase {
   const char* name;
   std::string bytes;
   std::vector<ShortString> lines;
-  TextFileEncoding encoding;
+  TextEncoding encoding;
 };
 
 TEST_F(TextInputTest, ReadTextLineEndsLinesAtEveryKindOfLineEnd) {
-  constexpr TextFileEncoding kUtf8 = TextFileEncoding::Utf8;
+  constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
   const LinesCase cases[] = {
       {"line feeds", "1.1 a\n2.2 b\n", {U"1.1 a", U"2.2 b"}, kUtf8},
       {"cr lf", "1.1 a\r\n2.2 b\r\n", {U"1.1 a", U"2.2 b"}, kUtf8},
@@ -125,15 +101,15 @@ TEST_F(TextInputTest, ReadTextLineEndsLinesAtEveryKindOfLineEnd) {
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TextFileEncoding encoding{};
-    EXPECT_EQ(LinesOf(WriteFixture("notes.txt", c.bytes), &encoding), c.lines);
+    TextEncoding encoding{};
+    EXPECT_EQ(LinesOf(Write("notes.txt", c.bytes), &encoding), c.lines);
     EXPECT_EQ(encoding, c.encoding);
   }
 }
 
 TEST_F(TextInputTest, OpenTextInputSettlesTheEncodingOfTheWholeData) {
-  constexpr TextFileEncoding kUtf8 = TextFileEncoding::Utf8;
-  constexpr TextFileEncoding kCodePage737 = TextFileEncoding::CodePage737;
+  constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
+  constexpr TextEncoding kCodePage737 = TextEncoding::CodePage737;
   const LinesCase cases[] = {
       {"utf-8 greek", "25.3 \xCE\x95\xCE\xB8\xCE\xBD\xCE\xB9\xCE\xBA\xCE\xAE\r\n",
        {U"25.3 Εθνική"}, kUtf8},
@@ -155,8 +131,8 @@ TEST_F(TextInputTest, OpenTextInputSettlesTheEncodingOfTheWholeData) {
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TextFileEncoding encoding{};
-    EXPECT_EQ(LinesOf(WriteFixture("notes.txt", c.bytes), &encoding), c.lines);
+    TextEncoding encoding{};
+    EXPECT_EQ(LinesOf(Write("notes.txt", c.bytes), &encoding), c.lines);
     EXPECT_EQ(encoding, c.encoding);
   }
 }
@@ -164,21 +140,21 @@ TEST_F(TextInputTest, OpenTextInputSettlesTheEncodingOfTheWholeData) {
 TEST_F(TextInputTest, ReadTextLineDeliversTheFirst255CharactersOfALongLine) {
   const ShortString x255(255, U'x');
   const LinesCase cases[] = {
-      {"ascii", Repeated("x", 300) + "\r\nnext\r\n", {x255, U"next"}, TextFileEncoding::Utf8},
-      {"exactly 255", Repeated("x", 255) + "\nnext", {x255, U"next"}, TextFileEncoding::Utf8},
-      {"256", Repeated("x", 256) + "\rnext", {x255, U"next"}, TextFileEncoding::Utf8},
+      {"ascii", Repeated("x", 300) + "\r\nnext\r\n", {x255, U"next"}, TextEncoding::Utf8},
+      {"exactly 255", Repeated("x", 255) + "\nnext", {x255, U"next"}, TextEncoding::Utf8},
+      {"256", Repeated("x", 256) + "\rnext", {x255, U"next"}, TextEncoding::Utf8},
       {"utf-8 counts characters, not bytes", Repeated("\xCE\xB1", 300) + "\nnext",
-       {RepeatedText(U"α", 255), U"next"}, TextFileEncoding::Utf8},
+       {RepeatedText(U"α", 255), U"next"}, TextEncoding::Utf8},
       {"four-byte characters", Repeated("\xF0\x9F\x98\x80", 256) + "\nnext",
-       {RepeatedText(U"😀", 255), U"next"}, TextFileEncoding::Utf8},
+       {RepeatedText(U"😀", 255), U"next"}, TextEncoding::Utf8},
       {"code page 737", Repeated("\x98", 300) + "\r\nnext\xFF",
-       {RepeatedText(U"α", 255), U"next\u00A0"}, TextFileEncoding::CodePage737},
-      {"a long last line", Repeated("x", 1000), {x255}, TextFileEncoding::Utf8},
+       {RepeatedText(U"α", 255), U"next\u00A0"}, TextEncoding::CodePage737},
+      {"a long last line", Repeated("x", 1000), {x255}, TextEncoding::Utf8},
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TextFileEncoding encoding{};
-    EXPECT_EQ(LinesOf(WriteFixture("notes.txt", c.bytes), &encoding), c.lines);
+    TextEncoding encoding{};
+    EXPECT_EQ(LinesOf(Write("notes.txt", c.bytes), &encoding), c.lines);
     EXPECT_EQ(encoding, c.encoding);
   }
 }
@@ -190,30 +166,30 @@ TEST_F(TextInputTest, ReadTextLineReadsAcrossBufferRefills) {
   const std::string manyGreekLines = Repeated("\xCE\xB1\xCE\xB2\n", 20000);  // 100000 bytes
   const LinesCase cases[] = {
       {"cr lf split by the refill", Repeated("x", 65535) + "\r\ny\n", {x255, U"y"},
-       TextFileEncoding::Utf8},
+       TextEncoding::Utf8},
       {"cr right before the refill", Repeated("x", 65535) + "\ry", {x255, U"y"},
-       TextFileEncoding::Utf8},
+       TextEncoding::Utf8},
       {"a character split by the refill",
        "a" + Repeated("\xCE\xB1", 40000) + "\n\xCE\xB2\xCE\xB3\n",
-       {U"a" + RepeatedText(U"α", 254), U"βγ"}, TextFileEncoding::Utf8},
+       {U"a" + RepeatedText(U"α", 254), U"βγ"}, TextEncoding::Utf8},
       {"an invalid byte after the first buffer", manyGreekLines + "\xFF",
-       {}, TextFileEncoding::CodePage737},
+       {}, TextEncoding::CodePage737},
       {"ctrl-z after the first buffer", manyGreekLines + "\x1A\xFF\n", {},
-       TextFileEncoding::Utf8},
+       TextEncoding::Utf8},
       {"data ends exactly at the refill", Repeated("y", 65536), {ShortString(255, U'y')},
-       TextFileEncoding::Utf8},
+       TextEncoding::Utf8},
   };
   for (const LinesCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TextFileEncoding encoding{};
-    const std::vector<ShortString> lines = LinesOf(WriteFixture("notes.txt", c.bytes), &encoding);
+    TextEncoding encoding{};
+    const std::vector<ShortString> lines = LinesOf(Write("notes.txt", c.bytes), &encoding);
     EXPECT_EQ(encoding, c.encoding);
     if (!c.lines.empty()) {
       EXPECT_EQ(lines, c.lines);
       continue;
     }
-    ASSERT_EQ(lines.size(), 20000u + (c.encoding == TextFileEncoding::CodePage737 ? 1u : 0u));
-    const ShortString first = c.encoding == TextFileEncoding::Utf8 ? U"αβ" : U"╬▒╬▓";
+    ASSERT_EQ(lines.size(), 20000u + (c.encoding == TextEncoding::CodePage737 ? 1u : 0u));
+    const ShortString first = c.encoding == TextEncoding::Utf8 ? U"αβ" : U"╬▒╬▓";
     EXPECT_EQ(lines.front(), first);
     EXPECT_EQ(lines[19999], first);
   }
@@ -222,12 +198,12 @@ TEST_F(TextInputTest, ReadTextLineReadsAcrossBufferRefills) {
 TEST_F(TextInputTest, ReadingEndsAtTheSizeTheFileHadWhenItWasOpened) {
   // Settling the encoding reads all of a file this long before its lines are read again
   // from the start; what was added in between is not part of the file as it was opened.
-  const std::string path = WriteFixture("notes.txt", Repeated("\xCE\xB1\xCE\xB2\n", 20000));
+  const std::string path = Write("notes.txt", Repeated("\xCE\xB1\xCE\xB2\n", 20000));
   const auto input = std::make_unique<TextInputFile>();
-  ASSERT_TRUE(OpenTextInput(*input, path, outputs_));
+  ASSERT_TRUE(OpenTextInput(*input, path));
   { std::ofstream(path, std::ios::binary | std::ios::app) << "added\n"; }
   std::vector<ShortString> lines;
-  while (!AtTextEnd(*input, outputs_) && lines.size() < 30000) lines.push_back(ReadTextLine(*input, outputs_));
+  while (!AtTextEnd(*input) && lines.size() < 30000) lines.push_back(ReadTextLine(*input));
   ASSERT_EQ(lines.size(), 20000u);
   EXPECT_EQ(lines.back(), U"αβ");
 }
@@ -237,60 +213,55 @@ TEST_F(TextInputTest, AFileOfNoStatedSizeIsReadUntilItGivesNoMore) {
   const std::string path = "/proc/version";
   if (!std::filesystem::exists(path) || std::filesystem::file_size(path) != 0) GTEST_SKIP();
   const auto input = std::make_unique<TextInputFile>();
-  ASSERT_TRUE(OpenTextInput(*input, path, outputs_));
-  ASSERT_FALSE(AtTextEnd(*input, outputs_));
-  const ShortString line = ReadTextLine(*input, outputs_);
+  ASSERT_TRUE(OpenTextInput(*input, path));
+  ASSERT_FALSE(AtTextEnd(*input));
+  const ShortString line = ReadTextLine(*input);
   EXPECT_EQ(line.substr(0, 6), U"Linux ");
-  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+  EXPECT_TRUE(AtTextEnd(*input));
 }
 
 TEST_F(TextInputTest, OpenTextInputRefusesWhatIsNoReadableFile) {
-  std::filesystem::create_directories(directory_ / "folder");
+  std::filesystem::create_directories(Scratch.Path / "folder");
   // A FIFO that nobody writes to would hold a waiting open for ever.
-  ASSERT_EQ(::mkfifo((directory_ / "fifo").c_str(), 0600), 0);
-  const std::string refused[] = {(directory_ / "folder").string(), (directory_ / "fifo").string(),
-                                 (directory_ / "missing").string(),
-                                 (directory_ / "missing" / "deeper").string(), ""};
+  ASSERT_EQ(::mkfifo((Scratch.Path / "fifo").c_str(), 0600), 0);
+  const std::string refused[] = {(Scratch.Path / "folder").string(), (Scratch.Path / "fifo").string(),
+                                 (Scratch.Path / "missing").string(),
+                                 (Scratch.Path / "missing" / "deeper").string(), ""};
   for (const std::string& path : refused) {
     SCOPED_TRACE(path);
     const auto input = std::make_unique<TextInputFile>();
-    EXPECT_FALSE(OpenTextInput(*input, path, outputs_));
+    EXPECT_FALSE(OpenTextInput(*input, path));
     // A refused record reads as empty instead of failing.
-    EXPECT_TRUE(AtTextEnd(*input, outputs_));
-    EXPECT_EQ(ReadTextLine(*input, outputs_), U"");
+    EXPECT_TRUE(AtTextEnd(*input));
+    EXPECT_EQ(ReadTextLine(*input), U"");
   }
 }
 
-TEST_F(TextInputTest, AReadFailureEndsTheRunWithTheRuntimeFailureReport) {
+TEST_F(TextInputTest, AReadFailureThrowsWhereItHappened) {
   // A directory opens but cannot be read: the nearest thing to a disk that fails mid-file.
   const auto input = std::make_unique<TextInputFile>();
-  ASSERT_TRUE(OpenFile(input->File, directory_.string(), OpenMode::ReadOnly).Succeeded);
-  try {
-    static_cast<void>(AtTextEnd(*input, outputs_));
-    ADD_FAILURE() << "the run went on";
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.ExitStatus, EISDIR);
-  }
-  EXPECT_EQ(console_, "Runtime error 021 at annotation file.\n");  // EISDIR is 21
-  console_.clear();
+  ASSERT_TRUE(OpenFile(input->File, Scratch.Path.string(), OpenMode::ReadOnly).Succeeded);
+  const IoFailure failure = FailureOf([&] { static_cast<void>(AtTextEnd(*input)); });
+  EXPECT_EQ(failure.ErrorNumber, EISDIR);
+  EXPECT_STREQ(failure.Location, "annotation file");
 }
 
 TEST_F(TextInputTest, OpenTextInputStartsAnewOnARecordInUse) {
-  const std::string first = WriteFixture("first.txt", "\x98\n\x99\n");
-  const std::string second = WriteFixture("second.txt", "\xCE\xB1\n");
+  const std::string first = Write("first.txt", "\x98\n\x99\n");
+  const std::string second = Write("second.txt", "\xCE\xB1\n");
   const auto input = std::make_unique<TextInputFile>();
-  ASSERT_TRUE(OpenTextInput(*input, first, outputs_));
-  EXPECT_EQ(ReadTextLine(*input, outputs_), U"α");
-  ASSERT_TRUE(OpenTextInput(*input, second, outputs_));
-  EXPECT_EQ(input->Encoding, TextFileEncoding::Utf8);
-  EXPECT_EQ(ReadTextLine(*input, outputs_), U"α");
-  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+  ASSERT_TRUE(OpenTextInput(*input, first));
+  EXPECT_EQ(ReadTextLine(*input), U"α");
+  ASSERT_TRUE(OpenTextInput(*input, second));
+  EXPECT_EQ(input->Encoding, TextEncoding::Utf8);
+  EXPECT_EQ(ReadTextLine(*input), U"α");
+  EXPECT_TRUE(AtTextEnd(*input));
   // Reopening the first file reads it from its start again.
-  ASSERT_TRUE(OpenTextInput(*input, first, outputs_));
-  EXPECT_EQ(ReadTextLine(*input, outputs_), U"α");
-  EXPECT_EQ(ReadTextLine(*input, outputs_), U"β");
-  EXPECT_FALSE(OpenTextInput(*input, (directory_ / "missing").string(), outputs_));
-  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+  ASSERT_TRUE(OpenTextInput(*input, first));
+  EXPECT_EQ(ReadTextLine(*input), U"α");
+  EXPECT_EQ(ReadTextLine(*input), U"β");
+  EXPECT_FALSE(OpenTextInput(*input, (Scratch.Path / "missing").string()));
+  EXPECT_TRUE(AtTextEnd(*input));
 }
 
 // The check that goes along with a reading in one go passes over ASCII and two-byte
@@ -314,27 +285,27 @@ TEST_F(TextInputTest, AReadingInOneGoSettlesTheEncodingAsTheWholeCheckDoes) {
     const std::size_t length = sizeof(TextInputFile::Buffer) * static_cast<std::size_t>(sample % 3) + random() % 400;
     while (bytes.size() < length) bytes += valid[random() % std::size(valid)];
     if (sample % 2 == 0) bytes.insert(random() % (bytes.size() + 1), faults[random() % std::size(faults)]);
-    TextFileEncoding encoding = TextFileEncoding::Utf8;
-    static_cast<void>(LinesReadOnce(WriteFixture("notes.txt", bytes), encoding));
-    EXPECT_EQ(encoding == TextFileEncoding::Utf8, IsValidUtf8(bytes));
+    TextEncoding encoding = TextEncoding::Utf8;
+    static_cast<void>(LinesReadOnce(Write("notes.txt", bytes), encoding));
+    EXPECT_EQ(encoding == TextEncoding::Utf8, IsValidUtf8(bytes));
   }
 }
 
 TEST_F(TextInputTest, ContinueTextInputAtReadsOnFromALineStart) {
-  const std::string path = WriteFixture("notes.txt", "\xEF\xBB\xBF" "first\r\nsecond\nthird");
+  const std::string path = Write("notes.txt", "\xEF\xBB\xBF" "first\r\nsecond\nthird");
   const auto input = std::make_unique<TextInputFile>();
-  ASSERT_TRUE(OpenTextInput(*input, path, outputs_));
+  ASSERT_TRUE(OpenTextInput(*input, path));
   EXPECT_EQ(PositionOfNextByte(*input), 3);  // after the byte-order mark
-  EXPECT_EQ(ReadLineBytes(*input, outputs_), "first");
+  EXPECT_EQ(ReadLineBytes(*input), "first");
   const std::int64_t second = PositionOfNextByte(*input);
   EXPECT_EQ(second, 10);
-  EXPECT_EQ(ReadLineBytes(*input, outputs_), "second");
-  EXPECT_EQ(ReadLineBytes(*input, outputs_), "third");
-  EXPECT_TRUE(AtTextEnd(*input, outputs_));
+  EXPECT_EQ(ReadLineBytes(*input), "second");
+  EXPECT_EQ(ReadLineBytes(*input), "third");
+  EXPECT_TRUE(AtTextEnd(*input));
   ContinueTextInputAt(*input, second);
-  EXPECT_EQ(ReadTextLine(*input, outputs_), U"second");
-  RestartTextInput(*input, TextFileEncoding::Utf8, outputs_);
-  EXPECT_EQ(ReadTextLine(*input, outputs_), U"first");
+  EXPECT_EQ(ReadTextLine(*input), U"second");
+  RestartTextInput(*input, TextEncoding::Utf8);
+  EXPECT_EQ(ReadTextLine(*input), U"first");
 }
 
 }  // namespace

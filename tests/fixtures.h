@@ -1,7 +1,7 @@
 #pragma once
 
 // What many tests need: a scratch directory, whole-file reads and writes, captured outputs,
-// and the status with which an operation ended the run.
+// and how an operation ended the run.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@
 #include <string>
 #include <system_error>
 
-#include "support/console_channel.h"
+#include "driver/run_end.h"
+#include "support/io_failure.h"
+#include "support/output_channel.h"
 
 namespace krono {
 
@@ -51,7 +53,21 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Run outputs whose two streams are collected as bytes.
+// Tests of files: each test gets a scratch directory of its own.
+class FileTest : public ::testing::Test {
+ protected:
+  std::string PathOf(const std::string& name) const { return (Scratch.Path / name).string(); }
+
+  // Writes the bytes as the file `name` of the scratch directory; gives its path.
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    WriteWholeFile(Scratch.Path / name, bytes);
+    return PathOf(name);
+  }
+
+  TemporaryDirectory Scratch;
+};
+
+// Run outputs whose two streams are collected as bytes, both in the terminal's encoding.
 struct CapturedOutputs {
   std::string StandardOutput;
   std::string Console;
@@ -60,8 +76,10 @@ struct CapturedOutputs {
   explicit CapturedOutputs(const TerminalFacts& terminal = {}) {
     Outputs.Terminal = terminal;
     Outputs.StandardOutput.Capture = &StandardOutput;
+    Outputs.StandardOutput.Encoding = terminal.Encoding;
     Outputs.StandardOutput.Location = "standard output";
     Outputs.Console.Capture = &Console;
+    Outputs.Console.Encoding = terminal.Encoding;
     Outputs.Console.Location = "standard error";
   }
   CapturedOutputs(const CapturedOutputs&) = delete;
@@ -78,6 +96,19 @@ int StatusOfEnd(Action&& action) {
   }
   ADD_FAILURE() << "the run did not end";
   return -1;
+}
+
+// The input/output failure that `action` met; a failure, and error number -1, when it met
+// none.
+template <typename Action>
+IoFailure FailureOf(Action&& action) {
+  try {
+    action();
+  } catch (const IoFailure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "no input/output failure";
+  return IoFailure{-1, ""};
 }
 
 }  // namespace krono

@@ -10,8 +10,6 @@
 namespace krono {
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-
 std::uint32_t BigEndian32(const unsigned char* bytes) {
   return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
@@ -20,29 +18,10 @@ std::int64_t BigEndian64(const unsigned char* bytes) {
   return static_cast<std::int64_t>(std::uint64_t{BigEndian32(bytes)} << 32 | BigEndian32(bytes + 4));
 }
 
-// The civil date of a count of days from 1 January 1970, in the Gregorian calendar.
-void CivilDate(std::int64_t days, std::int64_t& year, std::int64_t& month, std::int64_t& day) {
-  days += 719468;  // from 1 March of the year 0
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t dayOfEra = days - era * 146097;                                    // [0, 146096]
-  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // [0, 399]
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // [0, 365]
-  const std::int64_t shifted = (5 * dayOfYear + 2) / 153;                               // [0, 11], 0 = March
-  day = dayOfYear - (153 * shifted + 2) / 5 + 1;
-  month = shifted < 10 ? shifted + 3 : shifted - 9;
-  year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-}
-
 ClockReading ReadingThroughTheLibrary(std::time_t now) {
   std::tm local{};
   if (::localtime_r(&now, &local) == nullptr) return ClockReading{};
-  ClockReading reading;
-  reading.Year = static_cast<std::uint16_t>(local.tm_year + 1900);
-  reading.Month = static_cast<std::uint16_t>(local.tm_mon + 1);
-  reading.Day = static_cast<std::uint16_t>(local.tm_mday);
-  reading.Hour = static_cast<std::uint16_t>(local.tm_hour);
-  reading.Minute = static_cast<std::uint16_t>(local.tm_min);
-  return reading;
+  return ClockReading{static_cast<std::int64_t>(now) + local.tm_gmtoff};
 }
 
 }  // namespace
@@ -101,19 +80,7 @@ bool ClockFromZoneData(std::string_view data, std::int64_t instant, ClockReading
   }
   if (type >= types) return false;
   const auto offset = static_cast<std::int32_t>(BigEndian32(bytes + typeData + type * 6));
-  const std::int64_t local = instant + offset;
-  const std::int64_t days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
-  const std::int64_t seconds = local - days * kSecondsPerDay;  // [0, 86399]
-  std::int64_t year = 0;
-  std::int64_t month = 0;
-  std::int64_t day = 0;
-  CivilDate(days, year, month, day);
-  if (year < 0 || year > 65535) return false;
-  reading.Year = static_cast<std::uint16_t>(year);
-  reading.Month = static_cast<std::uint16_t>(month);
-  reading.Day = static_cast<std::uint16_t>(day);
-  reading.Hour = static_cast<std::uint16_t>(seconds / 3600);
-  reading.Minute = static_cast<std::uint16_t>(seconds % 3600 / 60);
+  reading.LocalSeconds = instant + offset;
   return true;
 }
 

@@ -41,9 +41,7 @@ class LibraryZone : public ::testing::Test {
     const auto time = static_cast<std::time_t>(instant);
     std::tm local{};
     ::localtime_r(&time, &local);
-    return ClockReading{static_cast<std::uint16_t>(local.tm_year + 1900), static_cast<std::uint16_t>(local.tm_mon + 1),
-                        static_cast<std::uint16_t>(local.tm_mday), static_cast<std::uint16_t>(local.tm_hour),
-                        static_cast<std::uint16_t>(local.tm_min)};
+    return ClockReading{instant + local.tm_gmtoff};
   }
   std::optional<std::string> saved_;
 };
@@ -81,11 +79,11 @@ TEST_F(LibraryZone, ZoneFilesGiveTheLibrarysLocalTimeWhereverTheyAnswer) {
 TEST(ClockFromZoneData, LeavesToTheLibraryWhatTheFileDoesNotAnswerAlone) {
   const std::optional<std::string> athens = ZoneData("Europe/Athens");
   if (!athens) GTEST_SKIP() << "no zone files under " << kZones;
-  const ClockReading untouched{1234, 5, 6, 7, 8};
+  const ClockReading untouched{1234};
   ClockReading reading = untouched;
   const std::int64_t in2024 = 1715537820;
   ASSERT_TRUE(ClockFromZoneData(*athens, in2024, reading));
-  EXPECT_EQ(reading, (ClockReading{2024, 5, 12, 21, 17}));
+  EXPECT_EQ(reading, (ClockReading{in2024 + 3 * 3600}));  // 21:17 of 12 May 2024, summer time
 
   reading = untouched;
   std::string version1 = *athens;

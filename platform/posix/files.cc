@@ -13,6 +13,25 @@ FileOutcome OutcomeOf(int result) {
   return FileOutcome{false, errno};
 }
 
+// Writes all `count` bytes, at `position` or, for -1, at the descriptor's own place, going
+// on after partial writes. ErrorNumber 0 when the system took none without saying why.
+FileOutcome WriteAll(int descriptor, std::int64_t position, const void* data, std::int64_t count) {
+  const char* bytes = static_cast<const char*>(data);
+  while (count > 0) {
+    const ssize_t put = position < 0 ? ::write(descriptor, bytes, static_cast<size_t>(count))
+                                     : ::pwrite(descriptor, bytes, static_cast<size_t>(count), static_cast<off_t>(position));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return FileOutcome{false, errno};
+    }
+    if (put == 0) return FileOutcome{false, 0};
+    bytes += put;
+    if (position >= 0) position += put;
+    count -= put;
+  }
+  return FileOutcome{true, 0};
+}
+
 }  // namespace
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
@@ -35,9 +54,6 @@ FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
   int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case OpenMode::ReadOnly: flags |= O_RDONLY; break;
-    case OpenMode::CreateOrEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case OpenMode::ReadWriteOrCreate: flags |= O_RDWR | O_CREAT; break;
-    case OpenMode::ReadWrite: flags |= O_RDWR; break;
     case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   int descriptor = -1;
@@ -84,48 +100,14 @@ ReadOutcome ReadFileAt(const FileHandle& handle, std::int64_t position, void* bu
   return ReadOutcome{static_cast<std::int64_t>(got), 0};
 }
 
-ReadOutcome ReadFileNext(const FileHandle& handle, void* buffer, std::int64_t count) {
-  if (count < 0) return ReadOutcome{-1, EINVAL};
-  ssize_t got = -1;
-  do {
-    got = ::read(handle.Descriptor, buffer, static_cast<size_t>(count));
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) return ReadOutcome{-1, errno};
-  return ReadOutcome{static_cast<std::int64_t>(got), 0};
-}
-
 FileOutcome WriteFileAt(const FileHandle& handle, std::int64_t position, const void* data,
                         std::int64_t count) {
   if (position < 0 || count < 0) return FileOutcome{false, EINVAL};
-  const char* bytes = static_cast<const char*>(data);
-  while (count > 0) {
-    const ssize_t put = ::pwrite(handle.Descriptor, bytes, static_cast<size_t>(count),
-                                 static_cast<off_t>(position));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return FileOutcome{false, errno};
-    }
-    if (put == 0) return FileOutcome{false, 0};
-    bytes += put;
-    position += put;
-    count -= put;
-  }
-  return FileOutcome{true, 0};
+  return WriteAll(handle.Descriptor, position, data, count);
 }
 
 FileOutcome WriteToDescriptor(int descriptor, const void* data, std::int64_t count) {
-  const char* bytes = static_cast<const char*>(data);
-  while (count > 0) {
-    const ssize_t put = ::write(descriptor, bytes, static_cast<size_t>(count));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return FileOutcome{false, errno};
-    }
-    if (put == 0) return FileOutcome{false, 0};
-    bytes += put;
-    count -= put;
-  }
-  return FileOutcome{true, 0};
+  return WriteAll(descriptor, -1, data, count);
 }
 
 FileOutcome SyncFile(const FileHandle& handle) { return OutcomeOf(::fsync(handle.Descriptor)); }

@@ -1,4 +1,4 @@
-#include "support/value_conversions.h"
+#include "support/numbers.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,6 @@
 
 namespace krono {
 namespace {
-
-constexpr char32_t kBlank = U' ';
 
 // The value of `c` as a digit of base 16 (or of base 10 when `hexadecimal` is false), or -1.
 std::int32_t DigitValueOf(char32_t c, bool hexadecimal) {
@@ -27,18 +25,6 @@ std::int16_t PositionOf(std::size_t index) {
 ParsedNumber FailureAt(std::size_t index) { return ParsedNumber{0, PositionOf(index + 1)}; }
 
 }  // namespace
-
-ShortString CappedText(const ShortString& text, std::int16_t limit) {
-  if (limit <= 0) return ShortString();
-  return text.substr(0, static_cast<std::size_t>(limit));
-}
-
-ShortString JoinText(const ShortString& first, const ShortString& second) {
-  ShortString joined = CappedText(first);
-  const std::size_t room = static_cast<std::size_t>(kMaxTextLength) - joined.size();
-  joined.append(second, 0, room);
-  return joined;
-}
 
 // Grammar, with positions counted in the text as passed in:
 //   number  = blank* [ "+" | "-" ] ( decimal | "$" hex )
@@ -110,57 +96,6 @@ void AppendNumber(ShortString& text, std::int64_t value, std::int16_t width) {
     }
   }
   text.append(first, static_cast<std::size_t>(std::end(digits) - first));
-}
-
-ShortString CopyText(const ShortString& text, std::int16_t index, std::int16_t count) {
-  const std::size_t from = index < 1 ? 0 : static_cast<std::size_t>(index - 1);
-  if (count < 0 || from >= text.size()) return ShortString();
-  return text.substr(from, static_cast<std::size_t>(count));
-}
-
-// The removed range is [index, index + count) as far as it lies inside the text, so an
-// index below 1 removes only what reaches position 1 and beyond.
-void DeleteText(ShortString& text, std::int16_t index, std::int16_t count) {
-  if (count <= 0) return;
-  const std::int32_t first = std::max<std::int32_t>(index, 1);
-  const std::int32_t end = std::int32_t{index} + count;  // one past the last removed position
-  if (first > static_cast<std::int32_t>(text.size()) || end <= first) return;
-  text.erase(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(end - first));
-}
-
-std::int16_t FindText(const ShortString& part, const ShortString& text) {
-  if (part.empty() || text.empty()) return 0;
-  const std::size_t found = text.find(part);
-  if (found == ShortString::npos) return 0;
-  return PositionOf(found + 1);
-}
-
-std::vector<std::string> CommandWordsOf(const std::vector<std::string>& arguments) {
-  std::vector<std::string> words;
-  for (const std::string& argument : arguments) {
-    std::string word;
-    for (const char byte : argument) {
-      if (static_cast<unsigned char>(byte) <= 0x20) {
-        if (!word.empty()) words.push_back(word);
-        word.clear();
-      } else {
-        word.push_back(byte);
-      }
-    }
-    if (!word.empty()) words.push_back(word);
-  }
-  return words;
-}
-
-std::string CommandWord(const std::vector<std::string>& words, std::int32_t n) {
-  if (n < 1 || static_cast<std::size_t>(n) > words.size()) return std::string();
-  return words[static_cast<std::size_t>(n - 1)];
-}
-
-std::int32_t CommandWordCount(const std::vector<std::string>& words) {
-  // A command line holds far fewer words than 2^31: the system's limit on its size is a few
-  // MiB at most.
-  return static_cast<std::int32_t>(std::min<std::size_t>(words.size(), INT32_MAX));
 }
 
 }  // namespace krono

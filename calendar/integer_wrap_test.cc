@@ -1,4 +1,4 @@
-#include "support/integer_wrap.h"
+#include "calendar/integer_wrap.h"
 
 #include <gtest/gtest.h>
 

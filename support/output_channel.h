@@ -1,24 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "support/short_text.h"
 #include "support/text_encoding.h"
-#include "support/value_conversions.h"
 
 namespace krono {
 
-// Exit statuses of the ends of a run.
-inline constexpr int kNormalExitStatus = 0;
-inline constexpr int kSetupFailedExitStatus = 1;
-inline constexpr int kProblemExitStatus = 2;
-inline constexpr int kShortWriteExitStatus = 101;  // a full disk or a write cut short
-
-// Thrown only by the operations that end the run; RunProgram catches it and returns the
-// status. Nothing between the throw and RunProgram needs finishing by hand.
-struct RunEnd {
-  int ExitStatus = 0;
-};
+// Standard output is handed to the system in pieces of about this size, so a long run
+// costs few system calls while its memory stays small.
+inline constexpr std::size_t kHeldBackLimit = 32768;
 
 // One stream of output bytes. Bytes go to Capture when a test sets it, else to the
 // descriptor. A stream that holds back keeps its bytes in Pending until FlushOutput, so that
@@ -28,14 +22,15 @@ struct OutputChannel {
   std::string* Capture = nullptr;
   bool HoldsBack = false;
   std::string Pending;
+  TextEncoding Encoding = TextEncoding::Utf8;  // what the stream's reader takes
   const char* Location = "";  // how a run-time failure report names this stream
 };
 
-// What the run knows about where its text goes; filled once at start.
+// What the run knows about the user's terminal; filled once at start.
 struct TerminalFacts {
   std::uint8_t ScreenColumns = 80;  // 1..255
   bool ConsoleIsTerminal = false;
-  OutputEncoding Encoding = OutputEncoding::Utf8;
+  TextEncoding Encoding = TextEncoding::Utf8;  // what it shows, and how command words are typed
 };
 
 // The two streams of a run: results and annotations on standard output; help, problem
@@ -46,7 +41,8 @@ struct RunOutputs {
   TerminalFacts Terminal;
 };
 
-// The outputs of the real process: descriptors 1 (held back) and 2, with `terminal`.
+// The outputs of the real process: descriptors 1 (held back) and 2, with `terminal`, both
+// streams in the terminal's encoding.
 [[nodiscard]] RunOutputs StandardRunOutputs(const TerminalFacts& terminal);
 
 // The screen width: COLUMNS when it is a whole number from 1 to 9999, else the terminal's
@@ -57,32 +53,32 @@ struct RunOutputs {
 // terminal's width decides.
 [[nodiscard]] std::int32_t ColumnsOfVariable(const char* columnsVariable);
 
-// Writes the text and a line end on standard output. A failed write ends the run with the
-// run-time failure report.
+// Writes the text and a line end on standard output. A failed write throws an IoFailure.
 void WriteOutputLine(RunOutputs& outputs, const ShortString& text);
+
+// Writes bytes already in standard output's encoding, and a line end, as WriteOutputLine
+// does for a text: for lines made in bulk, which skip the round through characters.
+void WriteEncodedOutputLine(RunOutputs& outputs, std::string_view bytes);
+
+// The bytes held back for standard output, for a maker of lines already encoded to append
+// whole lines to in place, each with its line end; EndEncodedOutputLines must follow.
+[[nodiscard]] std::string& EncodedOutputLines(RunOutputs& outputs);
+
+// Hands on what was appended, as WriteEncodedOutputLine does.
+void EndEncodedOutputLines(RunOutputs& outputs);
 
 // Writes the text, or the text and a line end, on the console at once. Anything held back
 // on standard output is written first, so the two streams keep their order on a screen.
+// A failed write throws an IoFailure.
 void WriteConsoleText(RunOutputs& outputs, const ShortString& text);
 void WriteConsoleLine(RunOutputs& outputs, const ShortString& text);
 
-// Writes what standard output holds back; a failure ends the run as above.
+// Writes what standard output holds back; a failure throws an IoFailure.
 void FlushOutput(RunOutputs& outputs);
 
-// On a terminal: a carriage return, ScreenColumns - 2 blanks and a no-break space, and a
-// carriage return, leaving the cursor at the start of a blank line. Elsewhere nothing.
-void ClearConsoleLine(RunOutputs& outputs);
-
-// Ends the run with exit status 2 after "ΠΡΟΒΛΗΜΑ: " and the message on the console (on
-// a terminal the line is cleared first and a carriage return leads). An empty message
-// writes nothing.
-[[noreturn]] void ReportProblem(RunOutputs& outputs, const ShortString& message);
-
-// Ends the run after an input/output failure nobody else handles: what standard output
-// holds back is written first (unless it is standard output that failed), then "Runtime
-// error NNN at LOCATION." on the console, and the error number is the exit status (101 for
-// a full disk or a short write). A closed pipe ends the run silently with 141, as SIGPIPE
-// would.
-[[noreturn]] void ReportRuntimeFailure(RunOutputs& outputs, int errorNumber, const char* location);
+// Writes bytes on the channel now, and what it held back before them, as far as the stream
+// takes them: for the last words of a run that is ending on a failure, when there is nowhere
+// left to report another. False when the stream failed.
+[[nodiscard]] bool TryWrite(OutputChannel& channel, std::string_view bytes);
 
 }  // namespace krono

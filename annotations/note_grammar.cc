@@ -1,0 +1,187 @@
+#include "annotations/note_grammar.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "calendar/integer_wrap.h"
+#include "support/utf8.h"
+
+namespace krono {
+namespace {
+
+constexpr char kBlankByte = ' ';
+
+bool IsDigitByte(char byte) { return byte >= '0' && byte <= '9'; }
+
+// The largest number a part of a date may hold, as ParseNumber reads it.
+constexpr std::uint64_t kLargestNumber = 2147483647;
+
+}  // namespace
+
+TargetFields TargetFieldsOf(const CalendarDate& target) {
+  return TargetFields{AsSigned16(target.Day), AsSigned16(target.Month), AsSigned16(target.Year)};
+}
+
+// The date is written field by field into `date`: returned whole, it was put together in
+// memory from pieces and read back as a whole, which the processor cannot pass on from its
+// stores and waits for.
+void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encoding, std::size_t& end,
+                    NoteDate& date) {
+  // The part being read, and the two before it, all kept in registers.
+  std::uint64_t magnitude = 0;  // stays put once it is past 32 bits
+  std::uint32_t digits = 0;
+  std::uint64_t dayMagnitude = 0;
+  std::uint32_t dayDigits = 0;
+  std::uint64_t monthMagnitude = 0;
+  std::uint32_t monthDigits = 0;
+  int part = 0;
+  std::size_t index = from;
+  for (; index < line.size(); ++index) {
+    const char byte = line[index];
+    if (IsDigitByte(byte)) {
+      if (magnitude <= kLargestNumber) magnitude = magnitude * 10 + static_cast<std::uint64_t>(byte - '0');
+      ++digits;
+      continue;
+    }
+    if (byte == kBlankByte || byte == '\t') break;
+    // A character of several bytes is one separator.
+    if (encoding == TextEncoding::Utf8 && IsUtf8Continuation(byte)) continue;
+    if (part == 0) {
+      dayMagnitude = magnitude;
+      dayDigits = digits;
+    } else if (part == 1) {
+      monthMagnitude = magnitude;
+      monthDigits = digits;
+    } else {
+      // After the year's separator nothing counts: only the word's end is still sought.
+      while (index < line.size() && line[index] != kBlankByte && line[index] != '\t') ++index;
+      break;
+    }
+    ++part;
+    magnitude = 0;
+    digits = 0;
+  }
+  end = index;
+  std::uint64_t yearMagnitude = 0;
+  std::uint32_t yearDigits = 0;
+  if (part == 0) {
+    dayMagnitude = magnitude;
+    dayDigits = digits;
+  } else if (part == 1) {
+    monthMagnitude = magnitude;
+    monthDigits = digits;
+  } else {
+    yearMagnitude = magnitude;
+    yearDigits = digits;
+  }
+  date.Valid = dayMagnitude <= kLargestNumber && monthMagnitude <= kLargestNumber &&
+               yearMagnitude <= kLargestNumber;
+  date.DayGiven = dayDigits > 0;
+  date.MonthGiven = monthDigits > 0;
+  date.YearGiven = yearDigits > 0;
+  date.Day = AsSigned16(static_cast<std::int32_t>(dayMagnitude & 0x7FFFFFFF));
+  date.Month = AsSigned16(static_cast<std::int32_t>(monthMagnitude & 0x7FFFFFFF));
+  date.Year = AsSigned16(static_cast<std::int32_t>(yearMagnitude & 0x7FFFFFFF));
+  date.YearDigits = static_cast<std::uint8_t>(std::min<std::uint32_t>(yearDigits, 255));
+}
+
+std::int16_t YearFor(bool given, std::int16_t year, std::uint8_t digits, std::uint16_t targetYear) {
+  if (!given) return AsSigned16(std::int32_t{targetYear});  // complete, so never widened
+  std::int32_t widened = year;
+  if (digits == 1) {
+    widened = WidenedYear(year, 10, targetYear);
+  } else if (digits == 2) {
+    widened = WidenedYear(year, 100, targetYear);
+  }
+  return AsSigned16(widened);
+}
+
+NoteDay DayOf(const NoteDate& date, const CalendarDate& target) {
+  NoteDay day;
+  day.Day = date.DayGiven ? date.Day : AsSigned16(std::int32_t{target.Day});
+  day.Month = date.MonthGiven ? date.Month : AsSigned16(std::int32_t{target.Month});
+  day.Year = YearFor(date.YearGiven, date.Year, date.YearDigits, target.Year);
+  return day;
+}
+
+bool DayMatches(const NoteDay& day, const TargetFields& target, bool yearOmitted) {
+  return day.Day == target.Day && day.Month == target.Month && (yearOmitted || day.Year == target.Year);
+}
+
+LineParts PartsOfLine(std::string_view line, TextEncoding encoding) {
+  LineParts parts;
+  if (line.empty() || line.front() == ';') return parts;
+  parts.IsNote = true;
+  // The word at the line's start, up to its first blank or TAB, is the date field when a TAB
+  // ends it, and when a blank does and no TAB follows: most lines are taken apart with no
+  // search for a TAB past their date.
+  std::size_t wordEnd = 0;
+  NoteDateOfWord(line, 0, encoding, wordEnd, parts.Date);
+  if (wordEnd < line.size() && line[wordEnd] == '\t') {
+    parts.CommentStart = wordEnd + 1;
+  } else if (const void* found = wordEnd < line.size()
+                                     ? std::memchr(line.data() + wordEnd, '\t', line.size() - wordEnd)
+                                     : nullptr;
+             found != nullptr) {
+    // The field before the first TAB; of it only its first word counts, after any blanks.
+    const auto tab = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+    std::size_t from = 0;
+    while (from < tab && line[from] == kBlankByte) ++from;
+    if (from > 0) NoteDateOfWord(line, from, encoding, wordEnd, parts.Date);
+    parts.CommentStart = tab + 1;
+  } else if (wordEnd < line.size()) {
+    // Without a TAB the first blank separates: the word before it is the whole field.
+    parts.CommentStart = wordEnd + 1;
+  } else {
+    parts.Date = NoteDate();  // neither TAB nor blank: no date field, all comment
+    parts.Date.Valid = true;
+  }
+  while (parts.CommentStart > 0 && parts.CommentStart < line.size() &&
+         line[parts.CommentStart] == kBlankByte) {
+    ++parts.CommentStart;
+  }
+  return parts;
+}
+
+bool NamesAnotherDay(std::string_view line, const TargetFields& target) {
+#if defined(__SSE2__)
+  // The usual line, a day of one or two digits and a separator within its first sixteen
+  // bytes, is looked at without a branch that depends on the line: the processor guesses
+  // such branches wrong a line in three, which costs more than the look itself.
+  if (line.size() >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data()));
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i digitMask = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    const auto digitBits = static_cast<std::uint32_t>(_mm_movemask_epi8(digitMask));
+    const auto separatorBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kBlankByte)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')))));
+    const auto digits = static_cast<std::uint32_t>(std::countr_one(digitBits));
+    if (digits - 1 < 2 && (separatorBits >> digits) != 0) {
+      alignas(16) std::uint8_t values[16];
+      _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_sub_epi8(chunk, zero));
+      const std::int32_t day = digits == 1 ? values[0] : values[0] * 10 + values[1];
+      return day != target.Day;
+    }
+  }
+#endif
+  std::size_t digits = 0;
+  std::int32_t day = 0;
+  while (digits < line.size() && digits < 5 && IsDigitByte(line[digits])) {
+    day = day * 10 + (line[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || digits == 5 || day == target.Day) return false;
+  // The separator mostly follows the date field at once: a loop finds it sooner than a search.
+  for (std::size_t index = digits; index < line.size(); ++index) {
+    if (line[index] == kBlankByte || line[index] == '\t') return true;
+  }
+  return false;
+}
+
+}  // namespace krono

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "calendar/calendar_date.h"
+#include "support/text_encoding.h"
+
+namespace krono {
+
+// The grammar of a note line, on the bytes of the line: a date field, a separator (the first
+// TAB, else the first blank) and a comment; a line with neither has no date field and is all
+// comment. An empty line and one whose first character is ";" are not notes. In the date
+// field every run of digits is a number and every other character a separator; the first
+// three parts are day, month and year, a part left out is the target's, and a year of one
+// or two digits is widened around the target's year.
+
+// What one lookup matches the notes against.
+struct AnnotationQuery {
+  CalendarDate Target;     // fills the parts a note's date leaves out
+  CalendarDate Reference;  // the distances are measured from it
+  bool YearOmitted = false;  // match on day and month alone
+};
+
+// What the date field of a note says, whatever the target: each of day, month and year is
+// a number given in the field, or left out and then taken from the target.
+struct NoteDate {
+  bool Valid = false;  // false when a number does not fit 32 bits: the note matches nothing
+  bool DayGiven = false;
+  bool MonthGiven = false;
+  bool YearGiven = false;
+  std::int16_t Day = 0;  // the low 16 bits of each number given
+  std::int16_t Month = 0;
+  std::int16_t Year = 0;
+  std::uint8_t YearDigits = 0;  // a year of one or two digits is widened around the target's
+};
+
+// The target's day, month and year as a note's date is compared with them, each in 16 bits.
+struct TargetFields {
+  std::int16_t Day = 0;
+  std::int16_t Month = 0;
+  std::int16_t Year = 0;
+};
+[[nodiscard]] TargetFields TargetFieldsOf(const CalendarDate& target);
+
+// The date in the word at `from` of `line`, up to its first blank or TAB, written into
+// `date`; where the word ends goes to `end`. A character of several bytes is one separator.
+void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encoding, std::size_t& end,
+                    NoteDate& date);
+
+// The parts of a line: whether it is a note, its date, and where its comment begins (after
+// the separator and the blanks that follow it).
+struct LineParts {
+  bool IsNote = false;
+  NoteDate Date;
+  std::size_t CommentStart = 0;
+};
+[[nodiscard]] LineParts PartsOfLine(std::string_view line, TextEncoding encoding);
+
+// The day, month and year that a note's date names for a target, each in 16 bits.
+struct NoteDay {
+  std::int16_t Day = 0;
+  std::int16_t Month = 0;
+  std::int16_t Year = 0;
+};
+
+// The year of a note for a target year: as given, widened when it has one or two digits,
+// or the target's when none is given.
+[[nodiscard]] std::int16_t YearFor(bool given, std::int16_t year, std::uint8_t digits, std::uint16_t targetYear);
+
+// The day a note's date names for the target.
+[[nodiscard]] NoteDay DayOf(const NoteDate& date, const CalendarDate& target);
+
+// Whether that day is the target's: day and month, and the year too unless none was named.
+[[nodiscard]] bool DayMatches(const NoteDay& day, const TargetFields& target, bool yearOmitted);
+
+// Whether the line is a note whose date field begins with a day other than the target's: most
+// lines are passed over after a look at their first digits. A date field begins the line
+// when it begins with a digit and the line has a separator at all; a day of at most four
+// digits is the number as written, not wrapped to 16 bits.
+[[nodiscard]] bool NamesAnotherDay(std::string_view line, const TargetFields& target);
+
+}  // namespace krono

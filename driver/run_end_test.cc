@@ -1,0 +1,82 @@
+#include "driver/run_end.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/fixtures.h"
+
+namespace krono {
+namespace {
+
+TEST(ReportProblem, OnATerminalClearsTheLineFirst) {
+  CapturedOutputs captured(TerminalFacts{40, true, TextEncoding::Utf8});
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, U"Ακυρη ημέρα"); }), kProblemExitStatus);
+  EXPECT_EQ(captured.Console, "\r" + std::string(38, ' ') + "\u00A0\r\rΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\n");
+  EXPECT_EQ(captured.StandardOutput, "");
+}
+
+TEST(ReportProblem, ElsewhereWritesOnlyTheReport) {
+  CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, U"Ακυρος μήνας"); }), kProblemExitStatus);
+  EXPECT_EQ(captured.Console, "ΠΡΟΒΛΗΜΑ: Ακυρος μήνας\n");
+}
+
+TEST(ReportProblem, AnEmptyMessageWritesNothing) {
+  CapturedOutputs captured(TerminalFacts{80, true, TextEncoding::Utf8});
+  EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, U""); }), kProblemExitStatus);
+  EXPECT_EQ(captured.Console, "");
+}
+
+TEST(ReportRuntimeFailure, AFullDiskEndsWithStatus101AndAReport) {
+  CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
+  captured.Outputs.StandardOutput.Capture = nullptr;
+  captured.Outputs.StandardOutput.HoldsBack = true;
+  captured.Outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(captured.Outputs.StandardOutput.Descriptor, 0);
+  WriteOutputLine(captured.Outputs, U"γραμμή");
+  const IoFailure failure = FailureOf([&] { FlushOutput(captured.Outputs); });
+  EXPECT_EQ(ReportRuntimeFailure(captured.Outputs, failure), kShortWriteExitStatus);
+  EXPECT_EQ(captured.Console, "Runtime error 101 at standard output.\n");
+  ::close(captured.Outputs.StandardOutput.Descriptor);
+}
+
+struct FailureCase {
+  int errorNumber;
+  int status;
+  const char* report;
+};
+const FailureCase kFailureCases[] = {
+    {EBADF, EBADF, "Runtime error 009 at here.\n"},
+    {EIO, EIO, "Runtime error 005 at here.\n"},
+    {ENOSPC, 101, "Runtime error 101 at here.\n"},
+    {0, 101, "Runtime error 101 at here.\n"},
+    {EPIPE, 141, ""}};
+
+TEST(ReportRuntimeFailure, EndsWithTheErrorNumberAndAClosedPipeSilently) {
+  for (const FailureCase& c : kFailureCases) {
+    SCOPED_TRACE(c.errorNumber);
+    CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
+    captured.Outputs.StandardOutput.Pending = "made before\n";
+    EXPECT_EQ(ReportRuntimeFailure(captured.Outputs, IoFailure{c.errorNumber, "here"}), c.status);
+    EXPECT_EQ(captured.Console, c.report);
+    // The lines made before a failure elsewhere are not lost.
+    EXPECT_EQ(captured.StandardOutput, "made before\n");
+    EXPECT_EQ(captured.Outputs.StandardOutput.Pending, "");
+  }
+}
+
+TEST(ReportRuntimeFailure, DropsWhatStandardOutputHeldWhenItIsWhatFailed) {
+  CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
+  captured.Outputs.StandardOutput.Pending = "unwritable\n";
+  EXPECT_EQ(ReportRuntimeFailure(captured.Outputs, IoFailure{EIO, captured.Outputs.StandardOutput.Location}), EIO);
+  EXPECT_EQ(captured.StandardOutput, "");
+  EXPECT_EQ(captured.Console, "Runtime error 005 at standard output.\n");
+}
+
+}  // namespace
+}  // namespace krono

@@ -1,0 +1,132 @@
+#include "support/output_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/fixtures.h"
+
+namespace krono {
+namespace {
+
+struct ColumnsCase {
+  const char* variable;
+  std::int32_t terminalWidth;
+  std::uint8_t expected;
+};
+constexpr ColumnsCase kColumnsCases[] = {
+    {nullptr, 0, 80},   {nullptr, 132, 132}, {"100", 132, 100}, {"0", 132, 132},
+    {"10000", 0, 80},   {"9999", 0, 255},    {"1", 0, 1},       {"40x", 50, 50},
+    {"", 0, 80},        {" 40", 0, 80},      {nullptr, 300, 255}, {"-5", 0, 80}};
+
+TEST(ScreenColumnsOf, PrefersAWholeColumnsValueThenTheTerminalThenEighty) {
+  for (const ColumnsCase& c : kColumnsCases) {
+    SCOPED_TRACE(c.variable == nullptr ? "(unset)" : c.variable);
+    EXPECT_EQ(ScreenColumnsOf(c.variable, c.terminalWidth), c.expected);
+    // Where COLUMNS gives the width, the terminal need not be asked.
+    if (ColumnsOfVariable(c.variable) > 0) {
+      EXPECT_EQ(ScreenColumnsOf(c.variable, 0), c.expected);
+    }
+  }
+}
+
+TEST(WriteConsoleText, WritesWhatStandardOutputHeldBackFirst) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
+  captured.Outputs.StandardOutput.Capture = nullptr;
+  captured.Outputs.StandardOutput.HoldsBack = true;
+  captured.Outputs.StandardOutput.Descriptor = pipeEnds[1];
+  WriteOutputLine(captured.Outputs, U"πρώτη");
+  char buffer[64];
+  ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
+  EXPECT_EQ(::read(pipeEnds[0], buffer, sizeof buffer), -1) << "the line was not held back";
+  WriteConsoleLine(captured.Outputs, U"μήνυμα");
+  const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+  ASSERT_GT(got, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "πρώτη\n");
+  EXPECT_EQ(captured.Console, "μήνυμα\n");
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
+}
+
+TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
+  CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::CodePage737});
+  WriteOutputLine(captured.Outputs, U"Μαϊου \u25BA");
+  FlushOutput(captured.Outputs);
+  EXPECT_EQ(captured.StandardOutput, "\x8B\x98\xE4\xA6\xAC \x10\n");
+}
+
+TEST(WriteEncodedOutputLine, HoldsLinesBackUntilTheLimitThenWritesThemInOnePiece) {
+  CapturedOutputs captured;
+  captured.Outputs.StandardOutput.HoldsBack = true;
+  const std::string line(1000, 'x');
+  std::size_t written = 0;
+  while (captured.StandardOutput.empty()) {
+    WriteEncodedOutputLine(captured.Outputs, line);
+    written += line.size() + 1;
+    ASSERT_LE(written, kHeldBackLimit + line.size() + 1);
+  }
+  EXPECT_GE(written, kHeldBackLimit);
+  EXPECT_EQ(captured.StandardOutput.size(), written);
+  EXPECT_EQ(captured.StandardOutput.substr(0, line.size() + 1), line + "\n");
+  WriteEncodedOutputLine(captured.Outputs, "Ω ▼");
+  EXPECT_EQ(captured.StandardOutput.size(), written);
+  FlushOutput(captured.Outputs);
+  EXPECT_EQ(captured.StandardOutput.substr(written), "Ω ▼\n");
+}
+
+TEST(WriteEncodedOutputLine, WritesAtOnceWhereNothingIsHeldBack) {
+  CapturedOutputs captured;
+  WriteEncodedOutputLine(captured.Outputs, "");
+  WriteEncodedOutputLine(captured.Outputs, "\x1F already encoded");
+  EXPECT_EQ(captured.StandardOutput, "\n\x1F already encoded\n");
+  EXPECT_EQ(captured.Console, "");
+}
+
+TEST(FlushOutput, AFailedWriteThrowsWhatFailedAndDropsWhatWasHeld) {
+  CapturedOutputs captured;
+  captured.Outputs.StandardOutput.Capture = nullptr;
+  captured.Outputs.StandardOutput.HoldsBack = true;
+  captured.Outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(captured.Outputs.StandardOutput.Descriptor, 0);
+  WriteEncodedOutputLine(captured.Outputs, "a line");
+  const IoFailure failure = FailureOf([&] { FlushOutput(captured.Outputs); });
+  EXPECT_EQ(failure.ErrorNumber, ENOSPC);
+  EXPECT_STREQ(failure.Location, "standard output");
+  EXPECT_EQ(captured.Outputs.StandardOutput.Pending, "");
+  EXPECT_EQ(captured.Console, "");
+  ::close(captured.Outputs.StandardOutput.Descriptor);
+}
+
+TEST(WriteConsoleLine, WritesEachStreamInItsOwnEncoding) {
+  // A console that takes UTF-8 beside standard output in code page 737, as on a system
+  // whose console and redirected output differ.
+  CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::CodePage737});
+  captured.Outputs.Console.Encoding = TextEncoding::Utf8;
+  WriteOutputLine(captured.Outputs, U"Μαϊου");
+  WriteConsoleLine(captured.Outputs, U"Μαϊου");
+  EXPECT_EQ(captured.StandardOutput, "\x8B\x98\xE4\xA6\xAC\n");
+  EXPECT_EQ(captured.Console, "Μαϊου\n");
+}
+
+TEST(TryWrite, WritesWhatWasHeldThenTheBytesAndSaysWhetherTheStreamTookThem) {
+  CapturedOutputs captured;
+  captured.Outputs.StandardOutput.Pending = "held\n";
+  EXPECT_TRUE(TryWrite(captured.Outputs.StandardOutput, "more\n"));
+  EXPECT_EQ(captured.StandardOutput, "held\nmore\n");
+  OutputChannel full;
+  full.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full.Descriptor, 0);
+  full.Pending = "held";
+  EXPECT_FALSE(TryWrite(full, "more"));
+  EXPECT_EQ(full.Pending, "");
+  ::close(full.Descriptor);
+}
+
+}  // namespace
+}  // namespace krono
