@@ -453,7 +453,7 @@ void AppendNoteLine(AnnotationNotes& notes, const NoteDay& day, std::string_view
   } else {
     out.append(EncodeText(DecodeCodePage737(shown), terminal.Encoding));
   }
-  out.push_back('\n');
+  AppendLineEnd(out, terminal);
 }
 
 // Writes the line of a note that matched on standard output.
@@ -584,12 +584,9 @@ void ShowNotesOfOneLookup(AnnotationNotes& notes, const std::string& path, bool&
   ReadRestOfData(input, outputs);
   if (DataIsUtf8(input)) {
     if (allHeld) {
-      std::size_t from = 0;
-      while (from < held.size()) {
-        const std::size_t end = held.find('\n', from);
-        WriteEncodedOutputLine(outputs, std::string_view(held).substr(from, end - from));
-        from = end + 1;
-      }
+      // Whole lines, each with its line end.
+      EncodedOutputLines(outputs).append(held);
+      EndEncodedOutputLines(outputs);
       return;
     }
     // Too many to hold back: read again, now as the UTF-8 it is.

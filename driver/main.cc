@@ -4,6 +4,8 @@
 
 #include "driver/run.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
+#include "platform/conventions.h"
 #include "platform/executable_path.h"
 #include "platform/terminal.h"
 #include "support/console_channel.h"
@@ -17,12 +19,15 @@ int main(int argc, char** argv) {
   ReserveStandardStreams();
   RunInputs inputs;
   inputs.Clock = ReadLocalClock();
-  inputs.CommandWords = CommandWordsOf(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  const ProgramArguments arguments = ProgramArgumentsOf(argc, argv);
+  inputs.CommandWords = CommandWordsOf(arguments.Words);
+  inputs.WordsAreUtf8 = arguments.WordsAreUtf8;
   ExecutableFile executable = OwnExecutableFile();
   inputs.ExecutablePath = std::move(executable.Path);
   inputs.ExecutableIsStartedFile = executable.StartedFromPath;
   inputs.Terminal.Encoding = EncodingOfCharacterSet(LocaleCharacterSet());
   inputs.Terminal.ConsoleIsTerminal = ConsoleIsTerminal();
+  inputs.Terminal.LinesEndWithCrLf = kLinesEndWithCrLf;
   // The terminal is asked for its width (up to five calls to the system) only when
   // COLUMNS does not give it.
   const char* columns = EnvironmentValue("COLUMNS");

@@ -9,6 +9,7 @@
 #include "driver/argument_parser.h"
 #include "driver/driver_state.h"
 #include "driver/result_line.h"
+#include "platform/conventions.h"
 #include "selfconfig/settings_block.h"
 #include "selfconfig/setup_command.h"
 #include "support/text_utilities.h"
@@ -17,9 +18,14 @@
 namespace krono {
 namespace {
 
+// The encoding the command words are read in.
+[[nodiscard]] OutputEncoding WordEncodingOf(const RunInputs& inputs) {
+  return inputs.WordsAreUtf8 ? OutputEncoding::Utf8 : inputs.Terminal.Encoding;
+}
+
 [[nodiscard]] bool AsksForSetup(const RunInputs& inputs) {
   if (CommandWordCount(inputs.CommandWords) < 1) return false;
-  const ShortString first = DecodeTypedText(CommandWord(inputs.CommandWords, 1), inputs.Terminal.Encoding);
+  const ShortString first = DecodeTypedText(CommandWord(inputs.CommandWords, 1), WordEncodingOf(inputs));
   return UpperCaseText(first) == U"SETUP";
 }
 
@@ -70,7 +76,7 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
   const std::int32_t count = std::max<std::int32_t>(CommandWordCount(inputs.CommandWords), 1);
   for (std::int32_t index = 1; index <= count; ++index) {
     const std::string word = CommandWord(inputs.CommandWords, static_cast<std::int16_t>(index));
-    const ShortString argument = CappedText(DecodeTypedText(word, inputs.Terminal.Encoding));
+    const ShortString argument = CappedText(DecodeTypedText(word, WordEncodingOf(inputs)));
     RunArgument(argument, state, outputs);
   }
   FlushOutput(outputs);
@@ -80,7 +86,7 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
 
 std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath) {
   if (storedPath.empty() || storedPath.front() != '$') return storedPath;
-  const std::size_t separator = executablePath.rfind('/');
+  const std::size_t separator = LastDirectorySeparator(executablePath);
   const std::string directory =
       separator == std::string::npos ? std::string() : executablePath.substr(0, separator + 1);
   return directory + storedPath.substr(1);

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/conventions.h"
 #include "platform/files.h"
 #include "selfconfig/block_io.h"
 #include "support/value_conversions.h"
@@ -35,10 +36,10 @@ struct TemporaryCopy {
   }
 };
 
-// The directory part of `path`: up to and including its last "/", or empty for the current
-// directory.
+// The directory part of `path`: up to and including its last directory separator, or empty
+// for the current directory.
 [[nodiscard]] std::string DirectoryOf(const std::string& path) {
-  const std::size_t separator = path.rfind('/');
+  const std::size_t separator = LastDirectorySeparator(path);
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 }
 
@@ -135,7 +136,7 @@ bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const Sett
   if (!CopyBytes(source, target, position + kBlockSize, facts.Size, chunk)) return false;
   if (!SyncFile(target).Succeeded || !CloseFile(target).Succeeded) return false;
 
-  if (!RenameFile(copy.Path, path).Succeeded) return false;
+  if (!InstallProgramCopy(copy.Path, path).Succeeded) return false;
   copy.Installed = true;
   // The new program is whole and in place; a directory that cannot be flushed now cannot
   // take that back, so its answer changes nothing.

@@ -19,7 +19,7 @@ namespace krono {
 // Gives the executable a new copy of itself with `block` in place of the block stored at the
 // n-th occurrence of its marker, or appended when there is none: the copy is written beside
 // it under a fresh name, with the same permission bits (and owner, where that may be given),
-// pushed to the disk and renamed over it. An executable this process may not write is left
+// pushed to the disk and put in its place. An executable this process may not write is left
 // alone. True only when all of that succeeded; otherwise the executable is as it was and the
 // copy is gone. The copy takes fixed memory, whatever the file's size.
 [[nodiscard]] bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const SettingsBlock& block,

@@ -26,9 +26,6 @@ void EmitOrFail(RunOutputs& outputs, OutputChannel& channel, const std::string& 
   if (!outcome.Succeeded) ReportRuntimeFailure(outputs, outcome.ErrorNumber, channel.Location);
 }
 
-// The line end of the platform; a bare carriage return stays what it is.
-constexpr char32_t kLineEnd[] = U"\n";
-
 }  // namespace
 
 RunOutputs StandardRunOutputs(const TerminalFacts& terminal) {
@@ -65,7 +62,7 @@ void WriteOutputLine(RunOutputs& outputs, const ShortString& text) {
   // Encoded straight into the bytes held back: a year overview writes hundreds of lines.
   std::string& lines = EncodedOutputLines(outputs);
   AppendEncodedText(lines, text, outputs.Terminal.Encoding);
-  lines.push_back('\n');
+  AppendLineEnd(lines, outputs.Terminal);
   EndEncodedOutputLines(outputs);
 }
 
@@ -80,11 +77,21 @@ void FlushOutput(RunOutputs& outputs) {
 
 void WriteConsoleText(RunOutputs& outputs, const ShortString& text) {
   FlushOutput(outputs);
-  EmitOrFail(outputs, outputs.Console, EncodeText(text, outputs.Terminal.Encoding));
+  if (!outputs.Terminal.LinesEndWithCrLf || text.find(U'\n') == ShortString::npos) {
+    EmitOrFail(outputs, outputs.Console, EncodeText(text, outputs.Terminal.Encoding));
+    return;
+  }
+  // A bare carriage return, which moves the cursor on a screen, stays what it is.
+  ShortString lines;
+  for (const char32_t c : text) {
+    if (c == U'\n') lines.push_back(U'\r');
+    lines.push_back(c);
+  }
+  EmitOrFail(outputs, outputs.Console, EncodeText(lines, outputs.Terminal.Encoding));
 }
 
 void WriteConsoleLine(RunOutputs& outputs, const ShortString& text) {
-  WriteConsoleText(outputs, text + kLineEnd);
+  WriteConsoleText(outputs, text + U"\n");
 }
 
 void ClearConsoleLine(RunOutputs& outputs) {
@@ -116,9 +123,11 @@ void ReportRuntimeFailure(RunOutputs& outputs, int errorNumber, const char* loca
   if (errorNumber == EPIPE) throw RunEnd{kBrokenPipeExitStatus};
   const int status = (errorNumber == ENOSPC || errorNumber == 0) ? kShortWriteExitStatus : errorNumber;
   char report[128];
-  const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %s.\n", status, location);
+  const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %s.", status, location);
   if (length > 0) {
-    const FileOutcome ignored = Emit(outputs.Console, std::string(report, static_cast<std::size_t>(length)));
+    std::string line(report, static_cast<std::size_t>(length));
+    AppendLineEnd(line, outputs.Terminal);
+    const FileOutcome ignored = Emit(outputs.Console, line);
     static_cast<void>(ignored);
   }
   throw RunEnd{status};

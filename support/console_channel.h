@@ -36,7 +36,14 @@ struct TerminalFacts {
   std::uint8_t ScreenColumns = 80;  // 1..255
   bool ConsoleIsTerminal = false;
   OutputEncoding Encoding = OutputEncoding::Utf8;
+  bool LinesEndWithCrLf = false;  // the system's line end: CR LF (Windows), else LF
 };
+
+// Appends the line end of `terminal`'s system to `bytes`.
+constexpr void AppendLineEnd(std::string& bytes, const TerminalFacts& terminal) {
+  if (terminal.LinesEndWithCrLf) bytes.push_back('\r');
+  bytes.push_back('\n');
+}
 
 // The two streams of a run: results and annotations on standard output; help, problem
 // reports, SETUP messages and run-time failure reports on the console (standard error).
@@ -63,6 +70,7 @@ void WriteOutputLine(RunOutputs& outputs, const ShortString& text);
 
 // Writes the text, or the text and a line end, on the console at once. Anything held back
 // on standard output is written first, so the two streams keep their order on a screen.
+// A line feed in the text is a line end, written as the system's.
 void WriteConsoleText(RunOutputs& outputs, const ShortString& text);
 void WriteConsoleLine(RunOutputs& outputs, const ShortString& text);
 

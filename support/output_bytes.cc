@@ -17,7 +17,7 @@ void EndEncodedOutputLines(RunOutputs& outputs) {
 void WriteEncodedOutputLine(RunOutputs& outputs, std::string_view bytes) {
   std::string& lines = EncodedOutputLines(outputs);
   lines.append(bytes);
-  lines.push_back('\n');
+  AppendLineEnd(lines, outputs.Terminal);
   EndEncodedOutputLines(outputs);
 }
 

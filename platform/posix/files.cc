@@ -136,6 +136,10 @@ FileOutcome RenameFile(const std::string& from, const std::string& to) {
   return OutcomeOf(::rename(from.c_str(), to.c_str()));
 }
 
+FileOutcome InstallProgramCopy(const std::string& copyPath, const std::string& programPath) {
+  return RenameFile(copyPath, programPath);
+}
+
 FileOutcome CheckWriteAccess(const std::string& path) {
   return OutcomeOf(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS));
 }

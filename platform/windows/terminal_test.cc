@@ -1,0 +1,7 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+namespace krono {
+namespace {}  // namespace
+}  // namespace krono
