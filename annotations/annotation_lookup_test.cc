@@ -1,7 +1,6 @@
 #include "annotations/annotation_lookup.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "calendar/day_number.h"
 #include "driver/run.h"
 #include "selfconfig/settings_block.h"
+#include "tests/fixtures.h"
 
 namespace krono {
 namespace {
@@ -32,9 +32,8 @@ AnnotationQuery QueryOf(const CalendarDate& target, const CalendarDate& referenc
 class AnnotationFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/krono-notes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    directory_ = MakeFreshDirectory("krono-notes").string();
+    ASSERT_FALSE(directory_.empty());
   }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 

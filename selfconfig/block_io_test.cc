@@ -113,11 +113,17 @@ TEST(FindOccurrence, EndsTheRunWhenTheFileCannotBeMeasuredOrRead) {
       EXPECT_EQ(captured.Console, "Runtime error 009 at file search.\n");
     }
     {
-      FileHandle folder;  // a directory has a size but no bytes to read
+      FileHandle folder;  // a directory has a size (on POSIX systems) but no bytes to read
       ASSERT_TRUE(OpenFile(folder, directory.Path.string(), OpenMode::ReadOnly).Succeeded);
       CapturedOutputs captured;
-      EXPECT_EQ(StatusOfSearch(folder, counting, captured.Outputs), EISDIR);
-      EXPECT_EQ(captured.Console, "Runtime error 021 at file search.\n");
+      if (FactsOfFile(folder).Size > 0) {
+        EXPECT_EQ(StatusOfSearch(folder, counting, captured.Outputs), EISDIR);
+        EXPECT_EQ(captured.Console, "Runtime error 021 at file search.\n");
+      } else {
+        // Where a directory has no size, nothing is read: the search finds nothing.
+        EXPECT_EQ(StatusOfSearch(folder, counting, captured.Outputs), -1);
+        EXPECT_EQ(captured.Console, "");
+      }
     }
   }
 }

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
+#include "platform/files.h"
 #include "tests/fixtures.h"
 
 namespace krono {
@@ -52,23 +51,19 @@ TEST(ReportProblem, AnEmptyMessageWritesNothing) {
 }
 
 TEST(WriteConsoleText, WritesWhatStandardOutputHeldBackFirst) {
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const TemporaryDirectory directory;
+  const std::filesystem::path path = directory.Path / "standard output";
+  FileHandle file;
+  ASSERT_TRUE(OpenFile(file, path.string(), OpenMode::CreateNew).Succeeded);
   CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
   captured.Outputs.StandardOutput.Capture = nullptr;
   captured.Outputs.StandardOutput.HoldsBack = true;
-  captured.Outputs.StandardOutput.Descriptor = pipeEnds[1];
+  captured.Outputs.StandardOutput.Descriptor = file.Descriptor;
   WriteOutputLine(captured.Outputs, U"πρώτη");
-  char buffer[64];
-  ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
-  EXPECT_EQ(::read(pipeEnds[0], buffer, sizeof buffer), -1) << "the line was not held back";
+  EXPECT_EQ(ReadWholeFile(path), "") << "the line was not held back";
   WriteConsoleLine(captured.Outputs, U"μήνυμα");
-  const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-  ASSERT_GT(got, 0);
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "πρώτη\n");
+  EXPECT_EQ(ReadWholeFile(path), "πρώτη\n");
   EXPECT_EQ(captured.Console, "μήνυμα\n");
-  ::close(pipeEnds[0]);
-  ::close(pipeEnds[1]);
 }
 
 TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
@@ -80,15 +75,15 @@ TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
 }
 
 TEST(ReportRuntimeFailure, AFullDiskEndsWithStatus101AndAReport) {
+  FileHandle full;
+  if (!OpenFile(full, "/dev/full", OpenMode::ReadWrite).Succeeded) GTEST_SKIP() << "no device that is always full";
   CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
   captured.Outputs.StandardOutput.Capture = nullptr;
   captured.Outputs.StandardOutput.HoldsBack = true;
-  captured.Outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(captured.Outputs.StandardOutput.Descriptor, 0);
+  captured.Outputs.StandardOutput.Descriptor = full.Descriptor;
   WriteOutputLine(captured.Outputs, U"γραμμή");
   EXPECT_EQ(StatusOfEnd([&] { FlushOutput(captured.Outputs); }), kShortWriteExitStatus);
   EXPECT_EQ(captured.Console, "Runtime error 101 at standard output.\n");
-  ::close(captured.Outputs.StandardOutput.Descriptor);
 }
 
 struct FailureCase {

@@ -1,11 +1,10 @@
 #include "support/output_bytes.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "platform/files.h"
 #include "tests/fixtures.h"
 
 namespace krono {
@@ -39,13 +38,13 @@ TEST(WriteEncodedOutputLine, WritesAtOnceWhereNothingIsHeldBack) {
 }
 
 TEST(WriteEncodedOutputLine, EndsTheRunWhenTheWriteFails) {
+  FileHandle full;
+  if (!OpenFile(full, "/dev/full", OpenMode::ReadWrite).Succeeded) GTEST_SKIP() << "no device that is always full";
   CapturedOutputs captured;
   captured.Outputs.StandardOutput.Capture = nullptr;
-  captured.Outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(captured.Outputs.StandardOutput.Descriptor, 0);
+  captured.Outputs.StandardOutput.Descriptor = full.Descriptor;
   EXPECT_EQ(StatusOfEnd([&] { WriteEncodedOutputLine(captured.Outputs, "a line"); }), kShortWriteExitStatus);
   EXPECT_EQ(captured.Console, "Runtime error 101 at standard output.\n");
-  ::close(captured.Outputs.StandardOutput.Descriptor);
 }
 
 }  // namespace
