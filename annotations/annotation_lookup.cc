@@ -70,6 +70,7 @@ void ShowNoteLine(const ShortString& line, const CalendarDate& reference,
     dateField = line.substr(0, separator);
     comment = TrimLeft(line.substr(separator + 1));
   }
+  MaskControlCharacters(comment);
 
   const DateText noteText = NormaliseDateText(dateField, query.TargetDate);
   if (!NoteDateMatches(noteText, query)) {
@@ -445,13 +446,15 @@ void AppendNoteLine(AnnotationNotes& notes, const NoteDay& day, std::string_view
   out.append(start.Bytes.data(), start.Length);
   const std::string_view shown = comment.substr(0, BytesOfCharacters(comment, start.Room, encoding));
   const bool sameEncoding = (encoding == TextFileEncoding::Utf8) == (terminal.Encoding == OutputEncoding::Utf8);
+  // Whoever can write the file cannot write to the terminal through it: its control
+  // characters are shown as "?".
   if (sameEncoding) {
     // UTF-8 that was checked, or code page 737 bytes, go out as they came in.
-    out.append(shown);
-  } else if (encoding == TextFileEncoding::Utf8) {
-    out.append(EncodeText(DecodeUtf8(shown), terminal.Encoding));
+    AppendMaskedBytes(out, shown, terminal.Encoding);
   } else {
-    out.append(EncodeText(DecodeCodePage737(shown), terminal.Encoding));
+    std::u32string characters = encoding == TextFileEncoding::Utf8 ? DecodeUtf8(shown) : DecodeCodePage737(shown);
+    MaskControlCharacters(characters);
+    AppendEncodedText(out, characters, terminal.Encoding);
   }
   AppendLineEnd(out, terminal);
 }

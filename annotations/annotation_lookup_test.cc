@@ -206,6 +206,18 @@ TEST_F(AnnotationFiles, CutsTheCommentToKeepTheLastColumnFree) {
   }
 }
 
+TEST_F(AnnotationFiles, ShowsTheControlCharactersOfACommentAsQuestionMarks) {
+  // Whoever can write the notes must not be able to drive the reader's terminal.
+  const std::string path = Write("notes", "12.5 \x1b[2J\x1b]0;title\a\n12.5\tC1\xc2\x9b and\ttab\n");
+  const AnnotationQuery query = QueryOf(kTwelfthMay2024, kTwelfthMay2024, true);
+  EXPECT_EQ(Lookup(path, query), " ▼ [0. 0. 0] ?[2J?]0;title?\n ▼ [0. 0. 0] C1? and\ttab\n");
+  const std::string inCodePage737 = Lookup(path, query, 80, OutputEncoding::CodePage737);
+  EXPECT_EQ(inCodePage737.find_first_of("\x1b\x07"), std::string::npos);
+  // Read as code page 737, the same bytes are letters, and the controls still masked.
+  const std::string oldFile = Write("old", "12.5 \x1b[2J\x80\x9b\n");
+  EXPECT_EQ(Lookup(oldFile, query, 80, OutputEncoding::CodePage737), " \x1f [0. 0. 0] ?[2J\x80\x9b\n");
+}
+
 TEST_F(AnnotationFiles, ReadsNothingAfterCtrlZ) {
   const std::string path = Write("notes", "12.5 before\n12.5 cut\x1A short\n12.5 after\n");
   EXPECT_EQ(Lookup(path, QueryOf(kTwelfthMay2024, kTwelfthMay2024, true)),
@@ -421,7 +433,7 @@ class AnnotatedRuns : public AnnotationFiles {
   // in their places without depending on the layout of the result line.
   std::string Run(const std::vector<std::string>& words, bool startedFromProgramFile = false) {
     RunInputs inputs;
-    inputs.CommandWords = words;
+    inputs.Arguments = words;
     inputs.ExecutablePath = PathOf("krono");
     inputs.ExecutableIsStartedFile = startedFromProgramFile;
     inputs.Clock = ClockReading{2024, 5, 12, 18, 17};

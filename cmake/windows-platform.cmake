@@ -8,6 +8,7 @@ set(KRONO_PLATFORM_SOURCES
   platform/windows/executable_path.cc
   platform/windows/files.cc
   platform/windows/program_image.cc
+  platform/windows/interruptions.cc
   platform/windows/console_bytes.cc
   platform/windows/wide_text.cc
 )

@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
   ReserveStandardStreams();
   RunInputs inputs;
   inputs.Clock = ReadLocalClock();
-  const ProgramArguments arguments = ProgramArgumentsOf(argc, argv);
-  inputs.CommandWords = CommandWordsOf(arguments.Words);
-  inputs.WordsAreUtf8 = arguments.WordsAreUtf8;
-  ExecutableFile executable = OwnExecutableFile();
-  inputs.ExecutablePath = std::move(executable.Path);
-  inputs.ExecutableIsStartedFile = executable.StartedFromPath;
+  CommandLine commandLine = CommandLineOf(argc, argv);
+  inputs.Arguments = std::move(commandLine.Arguments);
+  inputs.ArgumentsAreUtf8 = commandLine.ArgumentsAreUtf8;
+  inputs.ExecutablePath = OwnExecutablePath();
+  // The settings block in memory is the one of the file the program was loaded from.
+  inputs.ExecutableIsStartedFile = !inputs.ExecutablePath.empty();
+  // Only a run that rewrites the program's file needs to know which file that is.
+  if (AsksForSetup(inputs.Arguments)) inputs.ExecutableIdentity = OwnExecutableIdentity();
   inputs.Terminal.Encoding = EncodingOfCharacterSet(LocaleCharacterSet());
   inputs.Terminal.ConsoleIsTerminal = ConsoleIsTerminal();
   inputs.Terminal.LinesEndWithCrLf = kLinesEndWithCrLf;

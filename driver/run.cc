@@ -19,14 +19,8 @@ namespace krono {
 namespace {
 
 // The encoding the command words are read in.
-[[nodiscard]] OutputEncoding WordEncodingOf(const RunInputs& inputs) {
-  return inputs.WordsAreUtf8 ? OutputEncoding::Utf8 : inputs.Terminal.Encoding;
-}
-
-[[nodiscard]] bool AsksForSetup(const RunInputs& inputs) {
-  if (CommandWordCount(inputs.CommandWords) < 1) return false;
-  const ShortString first = DecodeTypedText(CommandWord(inputs.CommandWords, 1), WordEncodingOf(inputs));
-  return UpperCaseText(first) == U"SETUP";
+[[nodiscard]] OutputEncoding ArgumentEncodingOf(const RunInputs& inputs) {
+  return inputs.ArgumentsAreUtf8 ? OutputEncoding::Utf8 : inputs.Terminal.Encoding;
 }
 
 // One argument: its target date, its line and the notes that match it.
@@ -54,29 +48,32 @@ void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& ou
 }
 
 void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
+  const std::vector<std::string> words = CommandWordsOf(inputs.Arguments);
   // The block loaded with the program holds the bytes of the file it was loaded from, the
   // very ones a reading of that file would find at the block's place. So the file is read
   // only when its path came another way (through /proc, for a program started through a
   // link or by the loader) and may name another file by now.
   SettingsBlock settings = BuiltInSettings();
   if (!inputs.ExecutableIsStartedFile) LoadSettings(inputs.ExecutablePath, settings, outputs);
-  if (AsksForSetup(inputs)) RunSetup(inputs.CommandWords, inputs.ExecutablePath, settings, outputs);
+  if (AsksForSetup(inputs.Arguments)) {
+    RunSetup(inputs.Arguments, ProgramFile{inputs.ExecutablePath, inputs.ExecutableIdentity}, settings, outputs);
+  }
 
   DriverState state;
   state.AnnotationPath = ResolveAnnotationPath(AnnotationPathOf(settings), inputs.ExecutablePath);
   state.AnnotationFileInUse = !state.AnnotationPath.empty();
   // A run of one line reads the notes for that line alone; several lines share one reading.
-  state.Notes.KeepForLaterLookups = CommandWordCount(inputs.CommandWords) > 1;
+  state.Notes.KeepForLaterLookups = CommandWordCount(words) > 1;
   state.TimeText = TimeOfDayText(inputs.Clock.Hour, inputs.Clock.Minute);
   state.ClockDate = CalendarDate{inputs.Clock.Year, inputs.Clock.Month, inputs.Clock.Day};
   state.ReferenceDate = state.ClockDate;
 
   // Without arguments the run still makes one line: the empty argument asks for the
   // reference date itself.
-  const std::int32_t count = std::max<std::int32_t>(CommandWordCount(inputs.CommandWords), 1);
+  const std::int32_t count = std::max<std::int32_t>(CommandWordCount(words), 1);
   for (std::int32_t index = 1; index <= count; ++index) {
-    const std::string word = CommandWord(inputs.CommandWords, static_cast<std::int16_t>(index));
-    const ShortString argument = CappedText(DecodeTypedText(word, WordEncodingOf(inputs)));
+    const std::string word = CommandWord(words, index);
+    const ShortString argument = CappedText(DecodeTypedText(word, ArgumentEncodingOf(inputs)));
     RunArgument(argument, state, outputs);
   }
   FlushOutput(outputs);
@@ -84,8 +81,17 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
 
 }  // namespace
 
+bool AsksForSetup(const std::vector<std::string>& arguments) {
+  const std::vector<std::string> words = CommandWordsOf(arguments);
+  // The word is ASCII in both encodings a terminal may use.
+  return !words.empty() && UpperCaseText(DecodeTypedText(words.front(), OutputEncoding::Utf8)) == U"SETUP";
+}
+
 std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath) {
   if (storedPath.empty() || storedPath.front() != '$') return storedPath;
+  // Without the program's own directory the file could be anyone's: the current directory,
+  // say, where anybody may have put one.
+  if (executablePath.empty()) return std::string();
   const std::size_t separator = LastDirectorySeparator(executablePath);
   const std::string directory =
       separator == std::string::npos ? std::string() : executablePath.substr(0, separator + 1);

@@ -4,21 +4,25 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "support/console_channel.h"
 
 namespace krono {
 
 // Everything a run takes from its surroundings, read once by the entry point.
 struct RunInputs {
-  std::vector<std::string> CommandWords;  // the arguments split into words, bytes as typed
-  // The words are UTF-8 whatever Terminal.Encoding says (a command line the system hands
-  // over in UTF-16); otherwise they are read in Terminal.Encoding.
-  bool WordsAreUtf8 = false;
-  std::string ExecutablePath;             // empty when the system reports none
-  // The file at ExecutablePath is the one the program was started from and loaded out of,
-  // so the settings block loaded with the program is that file's.
+  std::vector<std::string> Arguments;  // the command-line arguments, each whole, bytes as typed
+  // The arguments are UTF-8 whatever Terminal.Encoding says (a command line the system
+  // hands over in UTF-16); otherwise they are read in Terminal.Encoding.
+  bool ArgumentsAreUtf8 = false;
+  // The file the program was loaded from; empty when the system cannot say for certain.
+  std::string ExecutablePath;
+  // The settings block loaded with the program is that of the file at ExecutablePath, as it
+  // is for the running program itself; a test sets false to have that file's block read.
   bool ExecutableIsStartedFile = false;
-  ClockReading Clock;                     // one reading: date and time of the same instant
+  // Which file ExecutablePath was when the program was loaded; asked for by a SETUP run only.
+  FileIdentity ExecutableIdentity;
+  ClockReading Clock;  // one reading: date and time of the same instant
   TerminalFacts Terminal;
 };
 
@@ -26,9 +30,13 @@ struct RunInputs {
 // the exit status; the output is in `outputs`, standard output flushed.
 [[nodiscard]] int RunProgram(const RunInputs& inputs, RunOutputs& outputs);
 
+// Whether the first word of the arguments asks for SETUP, in any case of its letters.
+[[nodiscard]] bool AsksForSetup(const std::vector<std::string>& arguments);
+
 // The annotation path as the run uses it: a leading "$" becomes the executable's directory,
 // its path up to and including the last directory separator ("/"; on Windows "\" or "/"),
-// nothing when it has none.
+// nothing when it has none. When the program's own path is unknown, a "$" path names no
+// file: the empty text.
 [[nodiscard]] std::string ResolveAnnotationPath(const std::string& storedPath,
                                                 const std::string& executablePath);
 

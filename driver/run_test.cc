@@ -40,7 +40,7 @@ class RunProgramTest : public testing::Test {
   RunResult Run(const ClockReading& clock, const std::string& commandLine,
                 const TerminalFacts& terminal = {}) {
     RunInputs inputs;
-    inputs.CommandWords = CommandWordsOf({commandLine});
+    inputs.Arguments = {commandLine};
     inputs.ExecutablePath = (directory_ / "krono").string();
     inputs.Clock = clock;
     inputs.Terminal = terminal;
@@ -234,6 +234,28 @@ TEST_F(RunProgramTest, WritesCodePage737BytesForSuchATerminal) {
   EXPECT_EQ(result.standardOutput,
             "\x89\xAC\xA8\xA0\x98\xA1\xE3, 12 \x8B\x98\xE4\xA6\xAC, 2024           6:17 \xA3.\xA3."
             "  133-233 [19]        0     0. 0. 0\n");
+}
+
+struct ResolveCase {
+  const char* stored;
+  const char* executable;
+  const char* resolved;
+};
+
+TEST(ResolveAnnotationPath, PutsTheProgramsDirectoryForALeadingDollarOnly) {
+  const ResolveCase cases[] = {
+      {"$KRONO.DAT", "/usr/local/bin/krono", "/usr/local/bin/KRONO.DAT"},
+      {"$KRONO.DAT", "krono", "KRONO.DAT"},  // the current directory is the program's
+      {"/notes/$x", "/bin/krono", "/notes/$x"},
+      {"", "/bin/krono", ""},
+      // Without the program's own path a "$" path could name anyone's file: it names none.
+      {"$KRONO.DAT", "", ""},
+      {"/notes.txt", "", "/notes.txt"},
+  };
+  for (const ResolveCase& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " | " + c.executable);
+    EXPECT_EQ(ResolveAnnotationPath(c.stored, c.executable), c.resolved);
+  }
 }
 
 }  // namespace

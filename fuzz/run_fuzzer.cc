@@ -15,6 +15,8 @@
 
 #include "driver/run.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/files.h"
+#include "selfconfig/setup_command.h"
 #include "selfconfig/settings_block.h"
 #include "support/text_encoding.h"
 #include "support/text_utilities.h"
@@ -93,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   inputs.ExecutablePath = program.string();
   if (place == 2) {
     fuzz::WriteWholeFile(program, scratch.ProgramFile);
+    inputs.ExecutableIdentity = IdentityOfPath(inputs.ExecutablePath);
   } else {
     std::filesystem::remove(program);
   }
@@ -107,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     from = end + 1;
   }
   if (line.empty()) arguments.clear();
-  inputs.CommandWords = CommandWordsOf(arguments);
+  inputs.Arguments = arguments;
 
   fuzz::CapturedOutputs captured;
   fuzz::StartCapture(captured);
@@ -116,14 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Captured streams cannot fail, so every end is an orderly one.
   KRONO_FUZZ_EXPECT(status == kNormalExitStatus || status == kSetupFailedExitStatus ||
                     status == kProblemExitStatus);
-  const bool asksForSetup =
-      !inputs.CommandWords.empty() &&
-      UpperCaseText(DecodeTypedText(inputs.CommandWords[0], inputs.Terminal.Encoding)) == U"SETUP";
-  if (asksForSetup) {
+  if (AsksForSetup(inputs.Arguments)) {
     // SETUP writes nothing on standard output, and only a program file can take it.
+    const SetupRequest request = SetupRequestOf(inputs.Arguments);
     KRONO_FUZZ_EXPECT(captured.StandardOutput.empty());
-    KRONO_FUZZ_EXPECT(status != kSetupFailedExitStatus || place != 2 ||
-                      CommandWord(inputs.CommandWords, 2).size() > kMaxAnnotationPathLength);
+    KRONO_FUZZ_EXPECT(status != kSetupFailedExitStatus || place != 2 || !request.Valid ||
+                      request.Path.size() > kMaxAnnotationPathLength);
     KRONO_FUZZ_EXPECT(status != kNormalExitStatus || place == 2);
   } else {
     KRONO_FUZZ_EXPECT(status != kSetupFailedExitStatus);

@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "platform/files.h"
+
 namespace krono {
 
-// The running program's file as the system reports it (never argv[0]).
-struct ExecutableFile {
-  // A path of the file: the one it was started by, which may be relative to the directory
-  // the run started in, or else the full path; the empty text when the system reports none.
-  std::string Path;
-  // True when Path is the name the program was started by and names the file itself, not a
-  // link to it: the file there is the one the program was loaded from.
-  bool StartedFromPath = false;
-};
+// The path of the file the running program was loaded from, as the system reports it for
+// the running image (never argv[0], nor the name of a script or loader that started it):
+// its real path, links resolved. The empty text when the system cannot say for certain (no
+// /proc, a path beyond the system's limit).
+[[nodiscard]] std::string OwnExecutablePath();
 
-[[nodiscard]] ExecutableFile OwnExecutableFile();
+// The identity of the file the running program was loaded from; unknown when the system
+// cannot say. Asked only by a run that is to rewrite that file.
+[[nodiscard]] FileIdentity OwnExecutableIdentity();
 
 }  // namespace krono

@@ -20,7 +20,8 @@ struct FileHandle {
 
 // How a file is opened. ReadOnly and ReadWrite need an existing file; CreateOrEmpty makes
 // or empties one; ReadWriteOrCreate opens an existing file without emptying it, or creates
-// it when none exists; CreateNew fails when the name is taken.
+// it when none exists; CreateNew fails when the name is taken. Opening never waits: a pipe
+// with no writer or a device that is not ready opens at once (and is then no regular file).
 enum class OpenMode { ReadOnly, CreateOrEmpty, ReadWriteOrCreate, ReadWrite, CreateNew };
 
 // The answer of a file call: Succeeded, or the system's error number.
@@ -33,6 +34,20 @@ struct FileOutcome {
 [[nodiscard]] FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
                                    std::uint32_t newFileMode = 0666);
 
+// Which file a name or an open file is, whatever it is called: the same file answers the
+// same identity through every name and link, and a file put in its place by a rename does
+// not.
+struct FileIdentity {
+  bool Known = false;
+  std::uint64_t Device = 0;  // the file system's
+  std::uint64_t Number = 0;  // the file's within it
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file named `path` itself, not of a link's target; unknown when the
+// name leads nowhere.
+[[nodiscard]] FileIdentity IdentityOfPath(const std::string& path);
+
 // What the system says of an open file.
 struct FileFacts {
   bool Known = false;  // false when the question failed; ErrorNumber says why
@@ -42,6 +57,7 @@ struct FileFacts {
   std::uint32_t PermissionBits = 0;  // the mode's low twelve bits
   std::uint32_t Owner = 0;
   std::uint32_t Group = 0;
+  FileIdentity Identity;
 };
 [[nodiscard]] FileFacts FactsOfFile(const FileHandle& handle);
 
@@ -69,6 +85,7 @@ struct ReadOutcome {
 // Gives the file these permission bits, or this owner and group.
 [[nodiscard]] FileOutcome SetPermissionBits(const FileHandle& handle, std::uint32_t bits);
 [[nodiscard]] FileOutcome SetOwner(const FileHandle& handle, std::uint32_t owner, std::uint32_t group);
+[[nodiscard]] FileOutcome SetGroup(const FileHandle& handle, std::uint32_t group);
 
 // Closes the file now, with the outcome of the close.
 [[nodiscard]] FileOutcome CloseFile(FileHandle& handle);

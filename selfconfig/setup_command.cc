@@ -5,11 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <random>
 #include <vector>
 
 #include "platform/conventions.h"
 #include "platform/files.h"
+#include "platform/interruptions.h"
 #include "selfconfig/block_io.h"
 #include "support/value_conversions.h"
 
@@ -72,6 +74,19 @@ struct TemporaryCopy {
   return false;
 }
 
+// Gives the copy the program's owner and group, as far as this user may: only a privileged
+// user can give a file away, but any member of the program's group can keep that group, so
+// that the others of a shared directory can still rewrite the program after this one. The
+// owner goes first, since a change of owner clears the set-user-ID and set-group-ID bits.
+// False when the copy keeps neither the owner nor the group.
+[[nodiscard]] bool GiveOwnerAndGroup(const FileHandle& copy, const FileFacts& program) {
+  if (!SetOwner(copy, program.Owner, program.Group).Succeeded) {
+    static_cast<void>(SetGroup(copy, program.Group));
+  }
+  const FileFacts given = FactsOfFile(copy);
+  return given.Known && (given.Owner == program.Owner || given.Group == program.Group);
+}
+
 // Copies the bytes from `from` up to `to` of one file to the same positions of another, a
 // chunk at a time. False when a read or write fails or the source ends early.
 [[nodiscard]] bool CopyBytes(const FileHandle& source, const FileHandle& target, std::int64_t from,
@@ -88,31 +103,56 @@ struct TemporaryCopy {
 
 }  // namespace
 
-void RunSetup(const std::vector<std::string>& commandWords, const std::string& executablePath,
-              SettingsBlock& block, RunOutputs& outputs) {
+SetupRequest SetupRequestOf(const std::vector<std::string>& arguments) {
+  // Arguments of blanks alone come before the word and hold none.
+  std::size_t index = 0;
+  while (index < arguments.size() && CommandWordsOf({arguments[index]}).empty()) ++index;
+  if (index == arguments.size() || CommandWordsOf({arguments[index]}).size() != 1) return SetupRequest{};
+  const std::size_t rest = arguments.size() - index - 1;
+  if (rest > 1) return SetupRequest{};
+  SetupRequest request{true, rest == 1 ? arguments[index + 1] : std::string()};
+  // A control character cannot be typed into a path on purpose, and shown back it would
+  // drive the terminal.
+  for (const char byte : request.Path) {
+    if (static_cast<unsigned char>(byte) < 0x20) return SetupRequest{};
+  }
+  return request;
+}
+
+void RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program, SettingsBlock& block,
+              RunOutputs& outputs) {
   // The path is kept as the bytes typed: file names are case-sensitive here, and a path the
   // block cannot hold whole is refused, since a cut one would name another file.
-  const std::string path = CommandWord(commandWords, 2);
+  const SetupRequest request = SetupRequestOf(arguments);
   SettingsBlock changed = block;
-  const bool stored =
-      SetAnnotationPath(changed, path) && StoreBlockAtOccurrence(executablePath, 1, changed, outputs);
+  bool stored = false;
+  try {
+    stored = request.Valid && SetAnnotationPath(changed, request.Path) &&
+             StoreBlockAtOccurrence(program, 1, changed, outputs);
+  } catch (const std::bad_alloc&) {
+    // Whatever was made on the way has gone with the unwinding; the program is as it was.
+    stored = false;
+  }
   if (stored) block = changed;
   WriteConsoleLine(outputs, stored ? U"Η αλλαγή έγινε επιτυχώς" : U"Η αλλαγή απέτυχε");
   throw RunEnd{stored ? kNormalExitStatus : kSetupFailedExitStatus};
 }
 
-bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const SettingsBlock& block,
+bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const SettingsBlock& block,
                             RunOutputs& outputs) {
   // A block without a marker could never be found again: stored, it would be appended
   // anew at every change, none of which would ever take effect.
-  if (path.empty() || MarkerOf(block).empty()) return false;
+  const std::string& path = program.Path;
+  if (path.empty() || !program.Identity.Known || MarkerOf(block).empty()) return false;
   FileHandle source;
   if (!OpenBinaryFile(source, path, 0)) return false;
+  // Only the file the program was loaded from is rewritten: a name that leads elsewhere by
+  // now (a newer program put in its place) is left to that file.
+  const FileFacts facts = FactsOfFile(source);
+  if (!facts.Known || facts.Identity != program.Identity) return false;
   // A program file its user may not write keeps its settings, even where its directory
   // would allow a new file in its place.
   if (!CheckWriteAccess(path).Succeeded) return false;
-  const FileFacts facts = FactsOfFile(source);
-  if (!facts.Known) return false;
 
   const std::int32_t found = FindOccurrence(source, n, MarkerOf(block), outputs);
   // A marker at the file's first byte has no room for the length byte before it: the load
@@ -121,21 +161,26 @@ bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const Sett
   if (found < 0 && CountOccurrences(source, MarkerOf(block), outputs) >= n) return false;
   const std::int64_t position = found >= 0 ? std::int64_t{found} : facts.Size;  // else appended
 
+  std::vector<char> chunk(static_cast<std::size_t>(kCopyChunkSize));
   const std::string directory = DirectoryOf(path);
+  // Declared before the copy, so that the copy is gone before a request to end the program
+  // that came meanwhile takes effect.
+  InterruptionHold hold;
+  HoldInterruptions(hold);
   TemporaryCopy copy;
   FileHandle target;
   if (!CreateCopyBeside(directory, copy, target)) return false;
-  // The owner first: a change of owner clears the set-user-ID and set-group-ID bits. Only a
-  // privileged user can give the copy another owner; otherwise it stays this user's.
-  static_cast<void>(SetOwner(target, facts.Owner, facts.Group));
+  if (!GiveOwnerAndGroup(target, facts)) return false;
   if (!SetPermissionBits(target, facts.PermissionBits).Succeeded) return false;
 
-  std::vector<char> chunk(static_cast<std::size_t>(kCopyChunkSize));
   if (!CopyBytes(source, target, 0, position, chunk)) return false;
   if (!WriteFileAt(target, position, &block, kBlockSize).Succeeded) return false;
   if (!CopyBytes(source, target, position + kBlockSize, facts.Size, chunk)) return false;
   if (!SyncFile(target).Succeeded || !CloseFile(target).Succeeded) return false;
 
+  // The last look before the copy takes the program's place: the work was not called off,
+  // and the name still leads to the file that was copied.
+  if (InterruptionRequested(hold) || IdentityOfPath(path) != program.Identity) return false;
   if (!InstallProgramCopy(copy.Path, path).Succeeded) return false;
   copy.Installed = true;
   // The new program is whole and in place; a directory that cannot be flushed now cannot

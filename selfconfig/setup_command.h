@@ -4,25 +4,46 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "selfconfig/settings_block.h"
 #include "support/console_channel.h"
 
 namespace krono {
 
-// Stores the second command word (empty when there is none), as the bytes typed, as the
-// annotation path in the executable, answers "Η αλλαγή έγινε επιτυχώς" (status 0) or
-// "Η αλλαγή απέτυχε" (status 1) on the console, and ends the run. A path over 127 bytes is
-// refused, not cut; an empty executable path fails. On success `block` holds the new path.
-[[noreturn]] void RunSetup(const std::vector<std::string>& commandWords, const std::string& executablePath,
+// The file SETUP rewrites: the running program's, by its path and by the identity the
+// running image has. A path that no longer leads to that identity is not rewritten.
+struct ProgramFile {
+  std::string Path;  // empty when unknown
+  FileIdentity Identity;
+};
+
+// The annotation path a SETUP command line asks for: the whole argument after the one that
+// holds the word SETUP, blanks included, as the bytes typed; the empty path when there is
+// none. Valid is false when the word SETUP shares its argument with other words, when more
+// arguments follow the path, or when the path holds a control character (below 20 hex).
+struct SetupRequest {
+  bool Valid = false;
+  std::string Path;
+};
+[[nodiscard]] SetupRequest SetupRequestOf(const std::vector<std::string>& arguments);
+
+// Stores the requested path in the program file, answers "Η αλλαγή έγινε επιτυχώς"
+// (status 0) or "Η αλλαγή απέτυχε" (status 1) on the console, and ends the run. An invalid
+// request and a path over 127 bytes are refused, not cut; so is a program whose file is
+// unknown. On success `block` holds the new path.
+[[noreturn]] void RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program,
                            SettingsBlock& block, RunOutputs& outputs);
 
-// Gives the executable a new copy of itself with `block` in place of the block stored at the
+// Gives the program a new copy of its file with `block` in place of the block stored at the
 // n-th occurrence of its marker, or appended when there is none: the copy is written beside
-// it under a fresh name, with the same permission bits (and owner, where that may be given),
-// pushed to the disk and put in its place. An executable this process may not write is left
-// alone. True only when all of that succeeded; otherwise the executable is as it was and the
-// copy is gone. The copy takes fixed memory, whatever the file's size.
-[[nodiscard]] bool StoreBlockAtOccurrence(const std::string& path, std::uint16_t n, const SettingsBlock& block,
-                                          RunOutputs& outputs);
+// it under a fresh name, with the same permission bits, owner and group as far as this user
+// may give them (at least one of owner and group kept), pushed to the disk and put in its
+// place, provided the file there is still the program's. A program this process may not write
+// is left alone. True only when all of that succeeded; otherwise the program is as it was
+// and the copy is gone, whatever ended the work: a failed write, a file-size limit, no
+// memory, or a request to end the program (which then ends it, once the copy is gone). The
+// copy takes fixed memory, whatever the file's size.
+[[nodiscard]] bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n,
+                                          const SettingsBlock& block, RunOutputs& outputs);
 
 }  // namespace krono

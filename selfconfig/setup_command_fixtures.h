@@ -39,15 +39,18 @@ struct SetupOutcome {
   std::string console;
 };
 
-inline SetupOutcome OutcomeOfSetup(const std::vector<std::string>& words, const std::string& executablePath,
-                                   SettingsBlock& block) {
+// SETUP of the program file at `executablePath` as the running program's own: its identity
+// is the one the file has now, unless the test gives another.
+inline SetupOutcome OutcomeOfSetup(const std::vector<std::string>& arguments, const std::string& executablePath,
+                                   SettingsBlock& block, const FileIdentity* identity = nullptr) {
   std::string standardOutput;
   SetupOutcome outcome;
   RunOutputs outputs;
   outputs.StandardOutput.Capture = &standardOutput;
   outputs.Console.Capture = &outcome.console;
+  const ProgramFile program{executablePath, identity != nullptr ? *identity : IdentityOfPath(executablePath)};
   try {
-    RunSetup(words, executablePath, block, outputs);
+    RunSetup(arguments, program, block, outputs);
   } catch (const RunEnd& end) {
     outcome.status = end.ExitStatus;
   }
@@ -65,5 +68,6 @@ struct ProgramFixture {
   std::string before = std::string(7000, 'c');
   std::string after = std::string(300000, 'd');  // more than one copy chunk after the block
 };
+
 
 }  // namespace krono

@@ -14,18 +14,80 @@ namespace {
 
 TEST(RunSetup, ReplacesTheStoredBlockInPlaceWithThePathAsTyped) {
   const std::string paths[] = {"/home/maria/notes.txt", "c:\\Dates\\My.txt", "$notes.txt",
-                               "/Σημειώσεις/Μαρία"};
+                               "/Σημειώσεις/Μαρία", "/home/maria/My Notes.txt", " blanks around "};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     ProgramFixture fixture;
     WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after);
     SettingsBlock block = BuiltInSettings();
-    const SetupOutcome outcome = OutcomeOfSetup({"SeTuP", path, "ignored"}, fixture.program.string(), block);
+    const SetupOutcome outcome = OutcomeOfSetup({"SeTuP", path}, fixture.program.string(), block);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.console, kSucceeded);
     EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath(path) + fixture.after);
     EXPECT_EQ(AnnotationPathOf(block), path);
     EXPECT_EQ(NamesIn(fixture.directory.Path), std::vector<std::string>{"krono"});
+  }
+}
+
+struct RequestCase {
+  std::vector<std::string> arguments;
+  bool valid;
+  std::string path;
+};
+
+TEST(SetupRequestOf, TakesTheWholeArgumentAfterTheWordAndNothingElse) {
+  const RequestCase cases[] = {
+      {{"setup"}, true, ""},
+      {{"SETUP", "/home/maria/My Notes.txt"}, true, "/home/maria/My Notes.txt"},
+      {{"  ", "setup ", ""}, true, ""},
+      {{"setup", "/a\x7F"}, true, "/a\x7F"},          // DEL is no control a path cannot hold
+      {{"setup", "/a", "/b"}, false, ""},             // more than one path
+      {{"setup", "/a", ""}, false, ""},               // even an empty one
+      {{"setup /a"}, false, ""},                      // the word shares its argument
+      {{"setup", "/a\tb"}, false, ""},
+      {{"setup", "/a\x1B[31m"}, false, ""},
+      {{"setup", "/a\nb"}, false, ""},
+      {{}, false, ""},
+  };
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments[1] : std::string("(one argument)"));
+    const SetupRequest request = SetupRequestOf(c.arguments);
+    EXPECT_EQ(request.Valid, c.valid);
+    EXPECT_EQ(request.Path, c.path);
+  }
+}
+
+TEST(RunSetup, StoresNothingForARequestItRefuses) {
+  ProgramFixture fixture;
+  const std::string original = fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after;
+  WriteWholeFile(fixture.program, original);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"setup", "/a", "/b"}, std::vector<std::string>{"setup", "/a\x1B"}}) {
+    SettingsBlock block = BuiltInSettings();
+    const SetupOutcome outcome = OutcomeOfSetup(arguments, fixture.program.string(), block);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.console, kFailed);
+    EXPECT_EQ(ReadWholeFile(fixture.program), original);
+    EXPECT_EQ(AnnotationPathOf(block), "$KRONO.DAT");
+  }
+}
+
+TEST(RunSetup, RewritesOnlyTheFileTheProgramWasLoadedFrom) {
+  // The name leads to another file than the running program's (a newer program put in its
+  // place, a script, a loader), or the running program's file is not known at all.
+  ProgramFixture fixture;
+  const std::string original = fixture.before + BlockWithPath("$KRONO.DAT");
+  WriteWholeFile(fixture.program, original);
+  WriteWholeFile(fixture.directory.Path / "other", original);
+  const FileIdentity other = IdentityOfPath((fixture.directory.Path / "other").string());
+  const FileIdentity unknown;
+  for (const FileIdentity* identity : {&other, &unknown}) {
+    SettingsBlock block = BuiltInSettings();
+    const SetupOutcome outcome = OutcomeOfSetup({"setup", "/x"}, fixture.program.string(), block, identity);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.console, kFailed);
+    EXPECT_EQ(ReadWholeFile(fixture.program), original);
+    EXPECT_EQ(NamesIn(fixture.directory.Path).size(), 2u);
   }
 }
 

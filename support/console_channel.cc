@@ -117,9 +117,15 @@ void ReportProblem(RunOutputs& outputs, const ShortString& message) {
 }
 
 void ReportRuntimeFailure(RunOutputs& outputs, int errorNumber, const char* location) {
-  // What was held back can no longer be written in order; a second failure while reporting
-  // has nowhere left to go, so it is not reported again.
-  outputs.StandardOutput.Pending.clear();
+  // The lines made before the failure reach standard output first, unless standard output
+  // itself is what failed; a second failure while reporting has nowhere left to go, so it
+  // is not reported again.
+  OutputChannel& results = outputs.StandardOutput;
+  if (location != results.Location && !results.Pending.empty()) {
+    const FileOutcome ignored = Emit(results, results.Pending);
+    static_cast<void>(ignored);
+  }
+  results.Pending.clear();
   if (errorNumber == EPIPE) throw RunEnd{kBrokenPipeExitStatus};
   const int status = (errorNumber == ENOSPC || errorNumber == 0) ? kShortWriteExitStatus : errorNumber;
   char report[128];

@@ -86,9 +86,11 @@ void ClearConsoleLine(RunOutputs& outputs);
 // writes nothing.
 [[noreturn]] void ReportProblem(RunOutputs& outputs, const ShortString& message);
 
-// Ends the run after an input/output failure nobody else handles: "Runtime error NNN at
-// LOCATION." on the console and the error number as exit status (101 for a full disk or a
-// short write). A closed pipe ends the run silently with 141, as SIGPIPE would.
+// Ends the run after an input/output failure nobody else handles: what standard output
+// holds back is written first (unless it is standard output that failed), then "Runtime
+// error NNN at LOCATION." on the console, and the error number is the exit status (101 for
+// a full disk or a short write). A closed pipe ends the run silently with 141, as SIGPIPE
+// would.
 [[noreturn]] void ReportRuntimeFailure(RunOutputs& outputs, int errorNumber, const char* location);
 
 }  // namespace krono

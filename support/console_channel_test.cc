@@ -102,11 +102,24 @@ TEST(ReportRuntimeFailure, EndsWithTheErrorNumberAndAClosedPipeSilently) {
   for (const FailureCase& c : kFailureCases) {
     SCOPED_TRACE(c.errorNumber);
     CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
-    captured.Outputs.StandardOutput.Pending = "unwritten";
+    captured.Outputs.StandardOutput.Pending = "made before\n";
     EXPECT_EQ(StatusOfEnd([&] { ReportRuntimeFailure(captured.Outputs, c.errorNumber, "here"); }), c.status);
     EXPECT_EQ(captured.Console, c.report);
+    // The lines made before a failure elsewhere are not lost.
+    EXPECT_EQ(captured.StandardOutput, "made before\n");
     EXPECT_EQ(captured.Outputs.StandardOutput.Pending, "");
   }
+}
+
+TEST(ReportRuntimeFailure, DropsWhatStandardOutputHeldWhenItIsWhatFailed) {
+  CapturedOutputs captured(TerminalFacts{80, false, OutputEncoding::Utf8});
+  captured.Outputs.StandardOutput.Pending = "unwritable\n";
+  EXPECT_EQ(StatusOfEnd([&] {
+              ReportRuntimeFailure(captured.Outputs, EIO, captured.Outputs.StandardOutput.Location);
+            }),
+            EIO);
+  EXPECT_EQ(captured.StandardOutput, "");
+  EXPECT_EQ(captured.Console, "Runtime error 005 at standard output.\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace krono {
 namespace {
@@ -231,6 +232,47 @@ bool IsValidUtf8(std::string_view bytes) {
   Utf8Check check;
   ContinueUtf8Check(check, bytes);
   return Utf8CheckPassed(check);
+}
+
+void MaskControlCharacters(std::u32string& text) {
+  for (char32_t& c : text) {
+    if (IsControlCharacter(c)) c = U'?';
+  }
+}
+
+void AppendMaskedBytes(std::string& out, std::string_view bytes, OutputEncoding encoding) {
+  const std::size_t start = out.size();
+  out.append(bytes);
+  // Eight bytes at a time are looked at for one that may begin a control: below 20 hex,
+  // 7F, or the lead byte C2 of a UTF-8 C1 control. Most comments hold none.
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const bool utf8 = encoding == OutputEncoding::Utf8;
+  std::size_t index = start;
+  while (index < out.size()) {
+    if (index + 8 <= out.size()) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, out.data() + index, 8);
+      const std::uint64_t below = (word - kOnes * 0x20) & ~word;
+      const std::uint64_t del = word ^ (kOnes * 0x7F);
+      const std::uint64_t lead = word ^ (kOnes * 0xC2);
+      std::uint64_t suspects = (below | ((del - kOnes) & ~del)) & kHighs;
+      if (utf8) suspects |= (lead - kOnes) & ~lead & kHighs;
+      if (suspects == 0) {
+        index += 8;
+        continue;
+      }
+    }
+    const auto byte = static_cast<std::uint8_t>(out[index]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      out[index] = '?';
+    } else if (utf8 && byte == 0xC2 && index + 1 < out.size() &&
+               (static_cast<std::uint8_t>(out[index + 1]) & 0xE0) == 0x80) {
+      out[index] = '?';
+      out.erase(index + 1, 1);
+    }
+    ++index;
+  }
 }
 
 char32_t CodePage737Character(std::uint8_t byte) {

@@ -47,6 +47,21 @@ void AppendEncodedText(std::string& bytes, const ShortString& text, OutputEncodi
 // above U+10FFFF, no sequence cut off at the end).
 [[nodiscard]] bool IsValidUtf8(std::string_view bytes);
 
+// Whether a character would drive a terminal rather than show: the C0 controls but TAB,
+// DEL, and the C1 controls U+0080..U+009F.
+constexpr bool IsControlCharacter(char32_t c) {
+  return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F);
+}
+
+// Each control character of the text replaced by "?": a text that came from a file is shown
+// as characters, never as commands to the terminal.
+void MaskControlCharacters(std::u32string& text);
+
+// Appends bytes already in `encoding` with each control character written as "?", one "?"
+// a character: in UTF-8 a C1 control (C2 80..C2 9F) too, in code page 737 the bytes below
+// 20 hex (but TAB) and 7F, since its bytes 80..9F are letters.
+void AppendMaskedBytes(std::string& out, std::string_view bytes, OutputEncoding encoding);
+
 // The code page 737 character of byte `byte`; bytes below 80 hex are ASCII.
 [[nodiscard]] char32_t CodePage737Character(std::uint8_t byte);
 

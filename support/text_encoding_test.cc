@@ -181,6 +181,41 @@ TEST(DecodeTypedText, FollowsTheTerminalEncoding) {
   EXPECT_EQ(EncodeText(DecodeTypedText(typed, OutputEncoding::Utf8), OutputEncoding::Utf8), typed);
 }
 
+struct MaskCase {
+  const char* name;
+  std::string bytes;
+  OutputEncoding encoding;
+  std::string shown;
+};
+
+TEST(AppendMaskedBytes, WritesEachControlCharacterAsOneQuestionMark) {
+  const std::string greek = "\xce\xb1\xce\xb2";  // αβ
+  const MaskCase cases[] = {
+      {"plain text", "plain text, no controls at all", OutputEncoding::Utf8, "plain text, no controls at all"},
+      {"escape and bell", "\x1b[31mRED\x1b[0m\a", OutputEncoding::Utf8, "?[31mRED?[0m?"},
+      {"TAB stays", "a\tb", OutputEncoding::Utf8, "a\tb"},
+      {"NUL and DEL", std::string("a\0b\x7f", 4), OutputEncoding::Utf8, "a?b?"},
+      {"C1 in UTF-8", greek + "\xc2\x9b" + "2J\xc2\x80\xc2\x9f", OutputEncoding::Utf8, greek + "?2J??"},
+      {"not C1", "\xc2\xa0\xc2\xbf", OutputEncoding::Utf8, "\xc2\xa0\xc2\xbf"},
+      {"a control past eight bytes", "0123456789abcdef\x1bx", OutputEncoding::Utf8, "0123456789abcdef?x"},
+      {"C1 across a word's end", "0123456\xc2\x9bx", OutputEncoding::Utf8, "0123456?x"},
+      // In code page 737 the bytes 80..9F are capitals, not controls.
+      {"code page 737", "\x80\x9b\xc2\x1b\x07", OutputEncoding::CodePage737, "\x80\x9b\xc2??"},
+  };
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "kept ";
+    AppendMaskedBytes(out, c.bytes, c.encoding);
+    EXPECT_EQ(out, "kept " + c.shown);
+  }
+}
+
+TEST(MaskControlCharacters, MasksC0ButTabDelAndC1) {
+  std::u32string text = U"\u001b[1m\t\u007f\u0080\u009f\u00a0\u25ba";
+  MaskControlCharacters(text);
+  EXPECT_EQ(text, U"?[1m\t???\u00a0\u25ba");
+}
+
 TEST(EncodingOfCharacterSet, PicksCodePage737OnlyForThatSet) {
   struct CharacterSetCase {
     const char* name;

@@ -244,9 +244,9 @@ TEST_F(TextInputTest, AFileOfNoStatedSizeIsReadUntilItGivesNoMore) {
 }
 
 TEST_F(TextInputTest, OpenTextInputRefusesWhatIsNoReadableFile) {
+  // A FIFO is refused as well (in text_input_posix_test.cc).
   std::filesystem::create_directories(directory_ / "folder");
-  const std::string refused[] = {(directory_ / "folder").string(),
-                                 (directory_ / "missing").string(),
+  const std::string refused[] = {(directory_ / "folder").string(), (directory_ / "missing").string(),
                                  (directory_ / "missing" / "deeper").string(), ""};
   for (const std::string& path : refused) {
     SCOPED_TRACE(path);

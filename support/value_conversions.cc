@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace krono {
 namespace {
 
 constexpr char32_t kBlank = U' ';
-constexpr std::int16_t kMaxWordCount = 32767;
 
 // The value of `c` as a digit of base 16 (or of base 10 when `hexadecimal` is false), or -1.
 std::int32_t DigitValueOf(char32_t c, bool hexadecimal) {
@@ -152,13 +152,15 @@ std::vector<std::string> CommandWordsOf(const std::vector<std::string>& argument
   return words;
 }
 
-std::string CommandWord(const std::vector<std::string>& words, std::int16_t n) {
+std::string CommandWord(const std::vector<std::string>& words, std::int32_t n) {
   if (n < 1 || static_cast<std::size_t>(n) > words.size()) return std::string();
   return words[static_cast<std::size_t>(n - 1)];
 }
 
-std::int16_t CommandWordCount(const std::vector<std::string>& words) {
-  return static_cast<std::int16_t>(std::min<std::size_t>(words.size(), kMaxWordCount));
+std::int32_t CommandWordCount(const std::vector<std::string>& words) {
+  // A command line holds far fewer words than 2^31: the system's limit on its size is a few
+  // MiB at most.
+  return static_cast<std::int32_t>(std::min<std::size_t>(words.size(), INT32_MAX));
 }
 
 }  // namespace krono

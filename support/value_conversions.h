@@ -59,9 +59,9 @@ void DeleteText(ShortString& text, std::int16_t index, std::int16_t count);
 
 // The n-th word (counting from 1) of `words`, or the empty text when there are fewer or n
 // is below 1.
-[[nodiscard]] std::string CommandWord(const std::vector<std::string>& words, std::int16_t n);
+[[nodiscard]] std::string CommandWord(const std::vector<std::string>& words, std::int32_t n);
 
-// How many words there are, at most 32767.
-[[nodiscard]] std::int16_t CommandWordCount(const std::vector<std::string>& words);
+// How many words there are: every one counts, however many the command line holds.
+[[nodiscard]] std::int32_t CommandWordCount(const std::vector<std::string>& words);
 
 }  // namespace krono

@@ -232,10 +232,12 @@ TEST(CommandWord, GivesTheNthWordOrTheEmptyText) {
   EXPECT_EQ(CommandWordCount({}), 0);
 }
 
-TEST(CommandWordCount, StopsAt32767) {
-  const std::vector<std::string> words(40000, "x");
-  EXPECT_EQ(CommandWordCount(words), 32767);
-  EXPECT_EQ(CommandWord(words, 32767), "x");
+TEST(CommandWordCount, CountsEveryWordPastSixteenBits) {
+  std::vector<std::string> words(40000, "x");
+  words.back() = "last";
+  EXPECT_EQ(CommandWordCount(words), 40000);
+  EXPECT_EQ(CommandWord(words, 40000), "last");
+  EXPECT_EQ(CommandWord(words, 40001), "");
 }
 
 }  // namespace

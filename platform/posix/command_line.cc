@@ -2,8 +2,8 @@
 
 namespace krono {
 
-ProgramArguments ProgramArgumentsOf(int argc, char** argv) {
-  return ProgramArguments{std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), false};
+CommandLine CommandLineOf(int argc, char** argv) {
+  return CommandLine{std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), false};
 }
 
 }  // namespace krono

@@ -30,7 +30,9 @@ FileHandle::~FileHandle() {
 
 FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
                      std::uint32_t newFileMode) {
-  int flags = O_CLOEXEC;
+  // Without O_NONBLOCK a FIFO with no writer would hold the run in open() for ever; for a
+  // regular file the flag changes nothing.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case OpenMode::ReadOnly: flags |= O_RDONLY; break;
     case OpenMode::CreateOrEmpty: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
@@ -49,15 +51,26 @@ FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
 
 FileFacts FactsOfFile(const FileHandle& handle) {
   struct stat status {};
-  if (::fstat(handle.Descriptor, &status) != 0) return FileFacts{false, errno};
   FileFacts facts;
+  if (::fstat(handle.Descriptor, &status) != 0) {
+    facts.ErrorNumber = errno;
+    return facts;
+  }
   facts.Known = true;
   facts.IsRegularFile = S_ISREG(status.st_mode);
   facts.Size = static_cast<std::int64_t>(status.st_size);
   facts.PermissionBits = static_cast<std::uint32_t>(status.st_mode) & 07777u;
   facts.Owner = static_cast<std::uint32_t>(status.st_uid);
   facts.Group = static_cast<std::uint32_t>(status.st_gid);
+  facts.Identity = FileIdentity{true, static_cast<std::uint64_t>(status.st_dev),
+                                static_cast<std::uint64_t>(status.st_ino)};
   return facts;
+}
+
+FileIdentity IdentityOfPath(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return FileIdentity{};
+  return FileIdentity{true, static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
 ReadOutcome ReadFileAt(const FileHandle& handle, std::int64_t position, void* buffer,
@@ -123,6 +136,10 @@ FileOutcome SetPermissionBits(const FileHandle& handle, std::uint32_t bits) {
 
 FileOutcome SetOwner(const FileHandle& handle, std::uint32_t owner, std::uint32_t group) {
   return OutcomeOf(::fchown(handle.Descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group)));
+}
+
+FileOutcome SetGroup(const FileHandle& handle, std::uint32_t group) {
+  return OutcomeOf(::fchown(handle.Descriptor, static_cast<uid_t>(-1), static_cast<gid_t>(group)));
 }
 
 FileOutcome CloseFile(FileHandle& handle) {

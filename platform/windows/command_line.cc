@@ -12,18 +12,18 @@ extern "C" __declspec(dllimport) int __cdecl __wgetmainargs(int* count, wchar_t*
 
 namespace krono {
 
-ProgramArguments ProgramArgumentsOf(int, char**) {
-  ProgramArguments arguments;
-  arguments.WordsAreUtf8 = true;
+CommandLine CommandLineOf(int, char**) {
+  CommandLine commandLine;
+  commandLine.ArgumentsAreUtf8 = true;
   int count = 0;
   wchar_t** words = nullptr;
   wchar_t** environment = nullptr;
   KronoStartupInfo startup{0};
-  if (__wgetmainargs(&count, &words, &environment, 0, &startup) < 0 || words == nullptr) return arguments;
+  if (__wgetmainargs(&count, &words, &environment, 0, &startup) < 0 || words == nullptr) return commandLine;
   for (int index = 1; index < count; ++index) {
-    if (words[index] != nullptr) arguments.Words.push_back(Utf8Of(words[index]));
+    if (words[index] != nullptr) commandLine.Arguments.push_back(Utf8Of(words[index]));
   }
-  return arguments;
+  return commandLine;
 }
 
 }  // namespace krono

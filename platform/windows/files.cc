@@ -23,6 +23,12 @@ FileOutcome OutcomeOf(BOOL result) {
 
 HANDLE HandleOf(const FileHandle& handle) { return HandleOfDescriptor(handle.Descriptor); }
 
+// A file's identity: its volume's serial number and its index on that volume.
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+  return FileIdentity{true, information.dwVolumeSerialNumber,
+                      std::uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow};
+}
+
 // The error number of a failed read: a directory, which opens but holds no bytes, gives
 // EISDIR as elsewhere.
 int ReadErrorNumberOf(HANDLE file, DWORD error) {
@@ -123,12 +129,20 @@ FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
 FileFacts FactsOfFile(const FileHandle& handle) {
   const HANDLE file = HandleOf(handle);
   BY_HANDLE_FILE_INFORMATION information{};
-  const DWORD type = ::GetFileType(file);
-  if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) return FileFacts{false, LastErrorNumber()};
   FileFacts facts;
+  const DWORD type = ::GetFileType(file);
+  if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
+    facts.ErrorNumber = LastErrorNumber();
+    return facts;
+  }
   facts.Known = true;
   if (type != FILE_TYPE_DISK) return facts;  // a pipe, the console or another device
-  if (!::GetFileInformationByHandle(file, &information)) return FileFacts{false, LastErrorNumber()};
+  if (!::GetFileInformationByHandle(file, &information)) {
+    facts.Known = false;
+    facts.ErrorNumber = LastErrorNumber();
+    return facts;
+  }
+  facts.Identity = IdentityOf(information);
   const bool directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   facts.IsRegularFile = !directory;
   facts.Size = directory ? 0
@@ -137,6 +151,20 @@ FileFacts FactsOfFile(const FileHandle& handle) {
   const bool readOnly = (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
   facts.PermissionBits = (directory ? 0777u : 0666u) & (readOnly ? ~0222u : ~0u);
   return facts;
+}
+
+FileIdentity IdentityOfPath(const std::string& path) {
+  const std::wstring systemPath = SystemPathOf(path);
+  if (systemPath.empty()) return FileIdentity{};
+  // Asked of the name itself (a link, not what it leads to), with no right to the data, so
+  // that a running program or a directory answers as well.
+  const HANDLE file = ::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return FileIdentity{};
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = ::GetFileInformationByHandle(file, &information) != 0;
+  ::CloseHandle(file);
+  return known ? IdentityOf(information) : FileIdentity{};
 }
 
 ReadOutcome ReadFileAt(const FileHandle& handle, std::int64_t position, void* buffer, std::int64_t count) {
@@ -219,6 +247,7 @@ FileOutcome SetPermissionBits(const FileHandle& handle, std::uint32_t bits) {
 // A new file is its creator's, and only a privileged user could give it another owner:
 // there is nothing to hand over.
 FileOutcome SetOwner(const FileHandle&, std::uint32_t, std::uint32_t) { return FileOutcome{true, 0}; }
+FileOutcome SetGroup(const FileHandle&, std::uint32_t) { return FileOutcome{true, 0}; }
 
 FileOutcome CloseFile(FileHandle& handle) {
   if (handle.Descriptor < 0) return FileOutcome{false, EBADF};

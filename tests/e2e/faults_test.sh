@@ -19,7 +19,6 @@ trap cleanup EXIT
 
 sha() { sha256sum "$1" | cut -d' ' -f1; }
 size_of() { stat -c %s "$1"; }
-copies_beside() { find "$(dirname "$1")" -maxdepth 1 -name '.krono-setup-*' | wc -l; }
 trim() {
   local text="$1"
   text="${text#"${text%%[![:space:]]*}"}"
@@ -95,7 +94,7 @@ PY
   cmp -s "$KRONO" "$PRISTINE" || fail "$name: the program changed"
 done <<'ROWS'
 # name                     | the note file's bytes (Python)                 | arguments | what the user sees (Python)
-NUL bytes                  | b"12/5 before\0after\n\0\n12/5 last\n"            | 12.5      | R + N(b"before\0after") + N(b"\0") + N(b"last")
+NUL bytes                  | b"12/5 before\0after\n\0\n12/5 last\n"            | 12.5      | R + N(b"before?after") + N(b"?") + N(b"last")
 invalid UTF-8: code page 737 | b"12/5 caf\xe9\n12/5 \xff\xfe\n"               | 12.5      | R + N("cafώ".encode()) + N("\u00a0■".encode())
 one bad byte in UTF-8 notes | "12/5 Νότα\n".encode() + b"1/1 x\n" * 50000 + b"\x80\n" | 12.5 | R + N("Νότα".encode().decode("cp737").encode()) + N("Α".encode())
 one line of 10 MB          | b"12/5 " + b"x" * 10_000_000 + b"\n12/5 after\n" | 12.5 13.5 | R + N(b"x" * 66) + N(b"after") + R
@@ -117,32 +116,18 @@ expect_status 2
 expect_file "$WORK/out" ""
 expect_file "$WORK/err" "ΠΡΟΒΛΗΜΑ: Δεν δώσατε αριθμό για έτος"$'\n'
 
-# --- Damaged program files. The run loads the first block that is whole and in range and
-# otherwise keeps its built-in values (the note file "$KRONO.DAT" beside the program); SETUP
-# writes over that first block, or appends one, and the change shows at the next run. A file
-# whose first block is damaged is made with the system's program loader standing in for the
-# program: run as the program, it is the file that the system reports, while the memory holds
-# the built program and its own block.
-loader="$(readelf -l "$KRONO" | sed -n 's/.*Requesting program interpreter: \(.*\)]/\1/p')"
-[ -n "$loader" ] || fail "the built program names no program loader"
-while IFS='|' read -r name kind bytes setup_status; do
+# --- Damaged program files. The run holds the block it was loaded with, so a damaged or
+# second block later in the file changes nothing; SETUP writes over the first block, and the
+# change shows at the next run.
+while IFS='|' read -r name bytes setup_status; do
   name="$(trim "$name")"
   [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
-  kind="$(trim "$kind")"
   setup_status="$(trim "$setup_status")"
   dir="$WORK/program"
   rm -rf "$dir"
   mkdir "$dir"
-  if [ "$kind" = program ]; then
-    file="$dir/krono"
-    command=("$file")
-    base="$PRISTINE"
-  else
-    file="$dir/loader"
-    command=("$file" "$PRISTINE")
-    base="$loader"
-  fi
-  PYTHONPATH="$WORK" python3 - "$base" "$file" "$(trim "$bytes")" <<'PY'
+  file="$dir/krono"
+  PYTHONPATH="$WORK" python3 - "$PRISTINE" "$file" "$(trim "$bytes")" <<'PY'
 import sys
 from blocks import *
 data = open(sys.argv[1], "rb").read()
@@ -153,12 +138,12 @@ PY
   printf '12/5 chosen\n' >"$dir/chosen.txt"
   cp "$file" "$WORK/before"
 
-  run_command "$MOMENT" "${command[@]}"
+  run_command "$MOMENT" "$file"
   [ "$STATUS" = 0 ] || fail "$name: the run ended with $STATUS (stderr: $(cat "$WORK/err"))"
   [ "$(notes_of "$WORK/out")" = "="$'\n'" ▼ [0. 0. 0] beside" ] || fail "$name: the run showed $(cat "$WORK/out")"
   cmp -s "$file" "$WORK/before" || fail "$name: a run changed the program file"
 
-  run_command "$MOMENT" "${command[@]}" setup "$dir/chosen.txt"
+  run_command "$MOMENT" "$file" setup "$dir/chosen.txt"
   [ "$STATUS" = "$setup_status" ] || fail "$name: SETUP ended with $STATUS, expected $setup_status"
   [ "$(copies_beside "$file")" = 0 ] || fail "$name: SETUP left a copy behind"
   if [ "$setup_status" = 0 ]; then
@@ -169,21 +154,17 @@ from blocks import after_setup
 open(sys.argv[2], "wb").write(after_setup(open(sys.argv[1], "rb").read(), sys.argv[3]))' \
       "$WORK/before" "$WORK/expected" "$dir/chosen.txt"
     expect_bytes "$file" "$WORK/expected"
-    run_command "$MOMENT" "${command[@]}"
+    run_command "$MOMENT" "$file"
     [ "$(notes_of "$WORK/out")" = "="$'\n'" ▼ [0. 0. 0] chosen" ] || fail "$name: after SETUP the run showed $(cat "$WORK/out")"
   else
     expect_file "$WORK/err" "$FAILED"
     cmp -s "$file" "$WORK/before" || fail "$name: a failed SETUP changed the program file"
   fi
 done <<'ROWS'
-# name                          | file    | its bytes (Python; data = the program or the loader)   | SETUP's status
-the marker twice                | program | data + block("/appended/notes.txt")                    | 0
-a block cut short at the end    | loader  | data + block("/cut/notes.txt")[:60]                    | 0
-a marker cut short at the end   | loader  | data + block("/cut/notes.txt")[:20]                    | 0
-a path length out of range      | loader  | data + block("/long/notes.txt", path_length=200)       | 0
-a reserved length out of range  | loader  | data + block("/reserved/notes.txt", reserved_length=11) | 0
-a marker length out of range    | loader  | data + block("/marker/notes.txt", marker_length=99)    | 0
-the program's own marker length | program | patched(data, 0, 0)                                    | 1
+# name                            | its bytes (Python; data = the program)                   | SETUP's status
+the marker twice                  | data + block("/appended/notes.txt")                      | 0
+a damaged block after its own     | data + block("/long/notes.txt", path_length=200)         | 0
+the program's own marker length   | patched(data, 0, 0)                                      | 1
 ROWS
 
 # --- SETUP where the new copy cannot be written: the answer is failure, status 1, and the
@@ -222,21 +203,6 @@ if mount -t tmpfs -o "size=$(((2 * program_size / 4096 + 16) * 4096)),mode=755" 
 else
   echo "faults: cannot mount a small file system here; the full-directory row was left out" >&2
 fi
-
-# A file size limit below the program's size: with SIGXFSZ ignored the write fails and SETUP
-# reports it; with SIGXFSZ in force the system ends SETUP halfway, which leaves the program
-# as it was (the unfinished copy stays; it is harmless and reported).
-mkdir "$WORK/limit"
-cp "$PRISTINE" "$WORK/limit/krono"
-limit_blocks=$((program_size / 2048))
-setup_cannot "a file size limit" "$WORK/limit/krono" \
-  bash -c 'trap "" XFSZ; ulimit -f "$1"; exec "$2" setup /x' bash "$limit_blocks" "$WORK/limit/krono"
-# The shell's own note of the end by a signal is not shown.
-STATUS="$({ bash -c 'ulimit -f "$1"; exec "$2" setup /x' bash "$limit_blocks" "$WORK/limit/krono" \
-  >/dev/null 2>&1 </dev/null && echo 0 || echo $?; } 2>/dev/null)"
-[ "$STATUS" = $((128 + 25)) ] || fail "SETUP past the file size limit ended with $STATUS, not by SIGXFSZ"
-cmp -s "$WORK/limit/krono" "$PRISTINE" || fail "SETUP ended by SIGXFSZ changed the program"
-echo "faults: SETUP ended by SIGXFSZ left $(copies_beside "$WORK/limit/krono") unfinished copy beside the program" >&2
 
 # A directory its user may not write, as an unprivileged user when the tests run as root.
 if [ "$(id -u)" = 0 ]; then

@@ -38,3 +38,27 @@ expect_file() {
 expect_status() {
   [ "$STATUS" = "$1" ] || fail "exit status $STATUS, expected $1 (stderr: $(cat "$WORK/err"))"
 }
+
+# run COMMAND...: like run_at, for any command and without a fixed moment.
+run() {
+  set +e
+  "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
+  STATUS=$?
+  set -e
+}
+
+# The path stored in the first settings block of a program file, read from its bytes.
+stored_path() {
+  python3 -c '
+import sys
+marker = bytes.fromhex("eb1f83cee4ebb307fe0489ca") * 2
+data = open(sys.argv[1], "rb").read()
+at = data.find(marker)
+if at < 1 or data[at - 1] != 24:
+    sys.exit("no stored block")
+length = data[at + 24]
+sys.stdout.buffer.write(data[at + 25:at + 25 + length])' "$1"
+}
+
+# How many unfinished SETUP copies lie beside a program file.
+copies_beside() { find "$(dirname "$1")" -maxdepth 1 -name '.krono-setup-*' | wc -l; }

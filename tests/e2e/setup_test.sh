@@ -12,33 +12,14 @@ EASTER_LINE=" ▼ [0. 0. 0] ΠΑΣΧΑ Ορθόδοξων Χριστιανών"
 PRISTINE="$WORK/pristine"
 cp "$KRONO" "$PRISTINE"
 
-# The settings block's marker, and the first stored block's path, read from a file's bytes.
+# How many times the settings block's marker occurs in a file.
 marker_count() {
   python3 -c '
 import sys
 marker = bytes.fromhex("eb1f83cee4ebb307fe0489ca") * 2
 print(open(sys.argv[1], "rb").read().count(marker))' "$1"
 }
-stored_path() {
-  python3 -c '
-import sys
-marker = bytes.fromhex("eb1f83cee4ebb307fe0489ca") * 2
-data = open(sys.argv[1], "rb").read()
-at = data.find(marker)
-if at < 1 or data[at - 1] != 24:
-    sys.exit("no stored block")
-length = data[at + 24]
-sys.stdout.buffer.write(data[at + 25:at + 25 + length])' "$1"
-}
 size_of() { stat -c %s "$1"; }
-
-# run COMMAND...: like run_at, without a fixed moment, for runs that only store.
-run() {
-  set +e
-  "$@" >"$WORK/out" 2>"$WORK/err" </dev/null
-  STATUS=$?
-  set -e
-}
 
 # The notes after a run's one result line.
 expect_notes() {
@@ -136,31 +117,6 @@ cmp -s "$KRONO" "$PRISTINE" || fail "a refused path changed the program"
 run "$KRONO" setup "${long_path:1}"
 expect_status 0
 [ "$(stored_path "$KRONO")" = "${long_path:1}" ] || fail "the 127-byte path was not stored whole"
-
-# --- A program file that does not show the marker gets a block appended, once. The system's
-# program loader, copied, stands in for such a file: run as the program, it is the file that
-# the system reports, while the memory holds the built program and its marker.
-loader="$(readelf -l "$KRONO" | sed -n 's/.*Requesting program interpreter: \(.*\)]/\1/p')"
-[ -n "$loader" ] || fail "the built program names no program loader"
-mkdir "$WORK/bare"
-cp "$loader" "$WORK/bare/loader"
-BARE="$WORK/bare/loader"
-[ "$(marker_count "$BARE")" = 0 ] || fail "the loader already holds the marker"
-bare_size="$(size_of "$BARE")"
-printf 'x Σημείωση\n' >"$WORK/bare/first.txt"
-run "$BARE" "$PRISTINE" setup "$WORK/bare/first.txt"
-expect_status 0
-expect_file "$WORK/err" "$SUCCEEDED"
-[ "$(size_of "$BARE")" = $((bare_size + 164)) ] || fail "the file grew from $bare_size to $(size_of "$BARE")"
-[ "$(marker_count "$BARE")" = 1 ] || fail "the appended block is not there once"
-[ "$(stored_path "$BARE")" = "$WORK/bare/first.txt" ] || fail "appended $(stored_path "$BARE")"
-run "$BARE" "$PRISTINE"
-expect_status 0
-expect_notes "$NOTE_LINE"$'\n'
-run "$BARE" "$PRISTINE" setup /second
-expect_status 0
-[ "$(size_of "$BARE")" = $((bare_size + 164)) ] || fail "a second setup appended again"
-[ "$(stored_path "$BARE")" = /second ] || fail "the second setup stored $(stored_path "$BARE")"
 
 # --- A program that its user cannot replace: the answer is failure, status 1, and the file
 # is byte for byte what it was. Permission bits stop no one with privileges, so these runs

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace krono {
+
+// While a hold lives, a request to end the program (hang-up, interrupt, quit, terminate)
+// waits instead of ending it at once, and a write past the file-size limit fails instead of
+// ending it. So work that must finish or be undone (a new copy of the program removed
+// again) is never cut off halfway; a request that came meanwhile takes effect as the hold
+// goes, with the status it would have had. Holds do not nest.
+struct InterruptionHold {
+  bool Held = false;
+  std::uint32_t HeldBefore = 0;         // the requests already held by the caller, one bit each
+  bool FileSizeSignalIgnored = false;   // what the file-size limit did before the hold
+
+  InterruptionHold() = default;
+  InterruptionHold(const InterruptionHold&) = delete;
+  InterruptionHold& operator=(const InterruptionHold&) = delete;
+  ~InterruptionHold();
+};
+
+// Starts the hold; nothing when it is held already.
+void HoldInterruptions(InterruptionHold& hold);
+
+// Whether a request to end the program came while the hold lasted.
+[[nodiscard]] bool InterruptionRequested(const InterruptionHold& hold);
+
+// Ends the hold now; a request that came meanwhile then ends the program.
+void ReleaseInterruptions(InterruptionHold& hold);
+
+}  // namespace krono
