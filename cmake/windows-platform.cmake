@@ -15,7 +15,7 @@ set(KRONO_PLATFORM_SOURCES
 # Tests of what only Windows has; those of what only POSIX has stay out.
 set(KRONO_PLATFORM_TESTS
   platform/windows/files_test.cc
-  platform/windows/terminal_test.cc
+  platform/windows/wide_text_test.cc
   selfconfig/setup_command_windows_test.cc
 )
 
