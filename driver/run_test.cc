@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,6 +87,44 @@ TEST_F(RunProgramTest, WritesTodaysLineWithoutArguments) {
                                        "  133-233 [19]" + " " + std::string(7, ' ') + "0" +
                                        "     0. 0. 0\n");
   EXPECT_EQ(result.console, "");
+}
+
+TEST_F(RunProgramTest, EndsEveryLineWithCrLfWhereTheSystemDoes) {
+  std::ofstream(directory_ / "KRONO.DAT", std::ios::binary) << "25.12 Χριστούγεννα\n12.5 Σήμερα\n";
+  const TerminalFacts windows{80, false, OutputEncoding::Utf8, true};
+  const std::string today = "Κυριακή, 12 Μαϊου, 2024           6:17 μ.μ.  133-233 [19]        0     0. 0. 0\r\n"
+                            " ▼ [0. 0. 0] Σήμερα\r\n";
+  // One lookup, whose notes are held back until the file's encoding is known, and several.
+  EXPECT_EQ(Run(kMay2024, "", windows).standardOutput, today);
+  EXPECT_EQ(Run(kMay2024, ". 25.12", windows).standardOutput,
+            today + "Τετάρτη, 25 Δεκεμβρίου, 2024      6:17 μ.μ.  360-  6 [52]      227     0. 7.13\r\n"
+                    " ► [0. 7.13] Χριστούγεννα\r\n");
+  EXPECT_EQ(Run(kMay2024, "32.5", windows).console, "ΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\r\n");
+  // The line ends inside the help screen's texts too.
+  std::string screen;
+  for (const char32_t* text : kHelpTexts) screen += EncodeText(text, OutputEncoding::Utf8) + "\n";
+  std::string crlfScreen;
+  for (const char c : screen) {
+    if (c == '\n') crlfScreen += '\r';
+    crlfScreen += c;
+  }
+  EXPECT_EQ(Run(kMay2024, "?", windows).console, crlfScreen);
+}
+
+TEST_F(RunProgramTest, ReadsArgumentsGivenInUtf8WhateverTheOutputsEncoding) {
+  RunInputs inputs;
+  inputs.Arguments = {"+ημέρα"};
+  inputs.ArgumentsAreUtf8 = true;
+  inputs.ExecutablePath = (directory_ / "krono").string();
+  inputs.Clock = kMay2024;
+  inputs.Terminal.Encoding = OutputEncoding::CodePage737;
+  std::string standardOutput;
+  std::string console;
+  RunOutputs outputs;
+  outputs.StandardOutput.Capture = &standardOutput;
+  outputs.Console.Capture = &console;
+  EXPECT_EQ(RunProgram(inputs, outputs), kProblemExitStatus);
+  EXPECT_EQ(console, EncodeText(U"ΠΡΟΒΛΗΜΑ: Ακυρος αριθμός +ημέρα\n", OutputEncoding::CodePage737));
 }
 
 TEST_F(RunProgramTest, RunsTheHelpScreensExampleCommand) {
