@@ -102,7 +102,9 @@ expected_lines="$(wc -l <"$WORK/out")"
 mkfifo "$WORK/slow"
 (faketime -f "@$MOMENT" wine "$KRONO" $(seq 1 3000) >"$WORK/slow" 2>/dev/null </dev/null; echo $? >"$WORK/slow.status") &
 exec 7<"$WORK/slow"
-sleep 1
+# Its first character has come: it runs, and waits for its reader.
+IFS= read -r -N 1 _ <&7 || fail "the running program wrote nothing"
+sleep 0.5
 run_exe "$KRONO" setup "$(windows_path "$FIRST")"
 expect_status 0
 expect_lines "$WORK/err" "$SUCCEEDED"
