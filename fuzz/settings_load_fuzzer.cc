@@ -143,7 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!store) return 0;
   SettingsBlock changed = builtIn;
   KRONO_FUZZ_EXPECT(SetAnnotationPath(changed, newPath));
-  const bool stored = StoreBlockAtOccurrence(program.string(), 1, changed, outputs);
+  // The file is the program's own, as the running program's identity says.
+  const ProgramFile own{program.string(), IdentityOfPath(program.string())};
+  const bool stored = StoreBlockAtOccurrence(own, 1, changed, outputs);
   const std::string after = fuzz::ReadWholeFile(program);
   // Written over the first block where it begins, else appended.
   // A marker at the file's very first byte has no room for its length byte: it is no block
