@@ -30,7 +30,7 @@ void ShowAnnotations(AnnotationNotes& notes, const std::string& annotationPath, 
   const CalendarDate& target = query.Target;
   if (target.Day < 1 || target.Day > 31 || target.Month < 1 || target.Month > 12) return;
   const std::uint8_t columns = outputs.Terminal.ScreenColumns;
-  BeginNoteLines(notes.Lines, query.Reference, columns, outputs.StandardOutput.Encoding);
+  BeginNoteLines(notes.Lines, query.Reference, outputs.Terminal, outputs.StandardOutput.Encoding);
   if (!notes.KeepForLaterLookups) {
     ShowNotesOfOneDate(*notes.Input, notes.Lines, notes.Easter, annotationPath, annotationFileInUse, query,
                        outputs);

@@ -6,7 +6,6 @@
 #include "calendar/calendar_difference.h"
 #include "calendar/easter.h"
 #include "calendar/integer_wrap.h"
-#include "platform/conventions.h"
 
 namespace krono {
 namespace {
@@ -66,9 +65,11 @@ char32_t MarkerSignOf(const CalendarDate& reference, const CalendarDate& noteDat
   return kMarkerOn;
 }
 
-void BeginNoteLines(NoteLines& lines, const CalendarDate& reference, std::uint8_t columns, TextEncoding output) {
+void BeginNoteLines(NoteLines& lines, const CalendarDate& reference, const TerminalFacts& terminal,
+                    TextEncoding output) {
   lines.Reference = reference;
-  lines.Columns = columns;
+  lines.Columns = terminal.ScreenColumns;
+  lines.LinesEndWithCrLf = terminal.LinesEndWithCrLf;
   if (!lines.MarkersMade || lines.Output != output) {
     lines.Output = output;
     const char32_t signs[3] = {kMarkerAfter, kMarkerOn, kMarkerBefore};
@@ -98,7 +99,8 @@ void AppendNoteLine(NoteLines& lines, const NoteDay& day, std::string_view comme
     MaskControlCharacters(characters);
     AppendEncodedText(out, characters, lines.Output);
   }
-  out.append(kLineEnd);
+  if (lines.LinesEndWithCrLf) out.push_back('\r');
+  out.push_back('\n');
 }
 
 void WriteNote(NoteLines& lines, const NoteDay& day, std::string_view comment, TextEncoding encoding,

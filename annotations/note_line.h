@@ -43,15 +43,17 @@ struct LineStart {
 struct NoteLines {
   CalendarDate Reference;
   std::uint8_t Columns = 80;
+  bool LinesEndWithCrLf = false;
   TextEncoding Output = TextEncoding::Utf8;
   bool MarkersMade = false;
   std::array<std::string, 3> Markers;  // after, on and before
   std::array<LineStart, 16> Starts;
 };
 
-// Gets the lines ready for a lookup from `reference` on a screen of `columns`, written in
-// `output`: the line starts of the last lookup are forgotten.
-void BeginNoteLines(NoteLines& lines, const CalendarDate& reference, std::uint8_t columns, TextEncoding output);
+// Gets the lines ready for a lookup from `reference` for the terminal's screen and line
+// ends, written in `output`: the line starts of the last lookup are forgotten.
+void BeginNoteLines(NoteLines& lines, const CalendarDate& reference, const TerminalFacts& terminal,
+                    TextEncoding output);
 
 // Appends the line of a note that matched, and its line end, to `out`: marker, distance
 // and as much of the comment (in `encoding`) as the screen leaves room for, each control

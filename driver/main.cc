@@ -1,8 +1,9 @@
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "driver/run.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
+#include "platform/conventions.h"
 #include "platform/executable_path.h"
 #include "platform/terminal.h"
 #include "support/output_channel.h"
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
   ReserveStandardStreams();
   RunInputs inputs;
   inputs.Clock = ClockMomentOf(ReadLocalClock());
-  inputs.Arguments = std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+  CommandLine commandLine = CommandLineOf(argc, argv);
+  inputs.Arguments = std::move(commandLine.Arguments);
+  inputs.ArgumentsAreUtf8 = commandLine.ArgumentsAreUtf8;
   inputs.ExecutablePath = OwnExecutablePath();
   // The settings block in memory is the one of the file the program was loaded from.
   inputs.ExecutableIsStartedFile = !inputs.ExecutablePath.empty();
@@ -23,10 +26,14 @@ int main(int argc, char** argv) {
   if (AsksForSetup(inputs.Arguments)) inputs.ExecutableIdentity = OwnExecutableIdentity();
   inputs.Terminal.Encoding = EncodingOfCharacterSet(LocaleCharacterSet());
   inputs.Terminal.ConsoleIsTerminal = ConsoleIsTerminal();
+  inputs.Terminal.LinesEndWithCrLf = kLinesEndWithCrLf;
   // The terminal is asked for its width (up to five calls to the system) only when
   // COLUMNS does not give it.
   const char* columns = EnvironmentValue("COLUMNS");
   inputs.Terminal.ScreenColumns = ScreenColumnsOf(columns, ColumnsOfVariable(columns) > 0 ? 0 : TerminalColumns());
   RunOutputs outputs = StandardRunOutputs(inputs.Terminal);
+  // A stream the system writes in characters takes UTF-8, whatever the terminal's set.
+  if (StreamTakesUtf8(1)) outputs.StandardOutput.Encoding = TextEncoding::Utf8;
+  if (StreamTakesUtf8(2)) outputs.Console.Encoding = TextEncoding::Utf8;
   return RunProgram(inputs, outputs);
 }

@@ -22,6 +22,11 @@ namespace {
 constexpr DayNumber kDayNumberOf1970 = 25567;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
+// The encoding the command words are read in.
+[[nodiscard]] TextEncoding ArgumentEncodingOf(const RunInputs& inputs) {
+  return inputs.ArgumentsAreUtf8 ? TextEncoding::Utf8 : inputs.Terminal.Encoding;
+}
+
 // One argument: its target date, its line and the notes that match it.
 void RunArgument(const ShortString& argument, DriverState& state, RunOutputs& outputs) {
   ParseArgument(argument, state, outputs);
@@ -63,7 +68,7 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
   const std::int32_t count = std::max<std::int32_t>(CommandWordCount(words), 1);
   for (std::int32_t index = 1; index <= count; ++index) {
     const std::string word = CommandWord(words, index);
-    const ShortString argument = CappedText(DecodeTypedText(word, inputs.Terminal.Encoding));
+    const ShortString argument = CappedText(DecodeTypedText(word, ArgumentEncodingOf(inputs)));
     RunArgument(argument, state, outputs);
   }
   FlushOutput(outputs);

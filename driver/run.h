@@ -24,6 +24,9 @@ struct ClockMoment {
 // Everything a run takes from its surroundings, read once by the entry point.
 struct RunInputs {
   std::vector<std::string> Arguments;  // the command-line arguments, each whole, bytes as typed
+  // The arguments are UTF-8 whatever Terminal.Encoding says (a command line the system
+  // hands over in UTF-16); otherwise they are read in Terminal.Encoding.
+  bool ArgumentsAreUtf8 = false;
   // The file the program was loaded from; empty when the system cannot say for certain.
   std::string ExecutablePath;
   // The settings block loaded with the program is that of the file at ExecutablePath, as it
@@ -45,8 +48,9 @@ struct RunInputs {
 [[nodiscard]] bool AsksForSetup(const std::vector<std::string>& arguments);
 
 // The annotation path as the run uses it: a leading "$" becomes the executable's directory,
-// its path up to and including the last separator (nothing when it has none). When the
-// program's own path is unknown, a "$" path names no file: the empty text.
+// its path up to and including the last directory separator ("/"; on Windows "\" or "/"),
+// nothing when it has none. When the program's own path is unknown, a "$" path names no
+// file: the empty text.
 [[nodiscard]] std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath);
 
 }  // namespace krono

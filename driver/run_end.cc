@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/conventions.h"
-
 namespace krono {
 namespace {
 
@@ -48,7 +46,7 @@ int ReportRuntimeFailure(RunOutputs& outputs, const IoFailure& failure) {
   const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %s.", status, failure.Location);
   if (length > 0) {
     std::string bytes(report, static_cast<std::size_t>(length));
-    bytes.append(kLineEnd);
+    AppendLineEnd(bytes, outputs.Terminal);
     static_cast<void>(TryWrite(outputs.Console, bytes));
   }
   return status;

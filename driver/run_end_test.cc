@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "platform/files.h"
 #include "tests/fixtures.h"
 
 namespace krono {
@@ -33,16 +32,16 @@ TEST(ReportProblem, AnEmptyMessageWritesNothing) {
 }
 
 TEST(ReportRuntimeFailure, AFullDiskEndsWithStatus101AndAReport) {
+  FileHandle full;
+  if (!OpenFile(full, "/dev/full", OpenMode::ReadWrite).Succeeded) GTEST_SKIP() << "no device that is always full";
   CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
   captured.Outputs.StandardOutput.Capture = nullptr;
   captured.Outputs.StandardOutput.HoldsBack = true;
-  captured.Outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(captured.Outputs.StandardOutput.Descriptor, 0);
+  captured.Outputs.StandardOutput.Descriptor = full.Descriptor;
   WriteOutputLine(captured.Outputs, U"γραμμή");
   const IoFailure failure = FailureOf([&] { FlushOutput(captured.Outputs); });
   EXPECT_EQ(ReportRuntimeFailure(captured.Outputs, failure), kShortWriteExitStatus);
   EXPECT_EQ(captured.Console, "Runtime error 101 at standard output.\n");
-  ::close(captured.Outputs.StandardOutput.Descriptor);
 }
 
 struct FailureCase {

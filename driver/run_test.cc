@@ -83,6 +83,38 @@ TEST_F(RunProgramTest, WritesTodaysLineWithoutArguments) {
   EXPECT_EQ(result.console, "");
 }
 
+TEST_F(RunProgramTest, EndsEveryLineWithCrLfWhereTheSystemDoes) {
+  Write("KRONO.DAT", "25.12 Χριστούγεννα\n12.5 Σήμερα\n");
+  const TerminalFacts windows{80, false, TextEncoding::Utf8, true};
+  const std::string today = "Κυριακή, 12 Μαϊου, 2024           6:17 μ.μ.  133-233 [19]        0     0. 0. 0\r\n"
+                            " ▼ [0. 0. 0] Σήμερα\r\n";
+  // One lookup, whose notes are held back until the file's encoding is known, and several.
+  EXPECT_EQ(Run(kMay2024, "", windows).standardOutput, today);
+  EXPECT_EQ(Run(kMay2024, ". 25.12", windows).standardOutput,
+            today + "Τετάρτη, 25 Δεκεμβρίου, 2024      6:17 μ.μ.  360-  6 [52]      227     0. 7.13\r\n"
+                    " ► [0. 7.13] Χριστούγεννα\r\n");
+  EXPECT_EQ(Run(kMay2024, "32.5", windows).console, "ΠΡΟΒΛΗΜΑ: Ακυρη ημέρα\r\n");
+  // The line ends inside the help screen's texts too.
+  std::string crlfScreen;
+  for (const char c : HelpScreen()) {
+    if (c == '\n') crlfScreen += '\r';
+    crlfScreen += c;
+  }
+  EXPECT_EQ(Run(kMay2024, "?", windows).console, crlfScreen);
+}
+
+TEST_F(RunProgramTest, ReadsArgumentsGivenInUtf8WhateverTheOutputsEncoding) {
+  RunInputs inputs;
+  inputs.Arguments = {"+ημέρα"};
+  inputs.ArgumentsAreUtf8 = true;
+  inputs.ExecutablePath = PathOf("krono");
+  inputs.Clock = kMay2024;
+  inputs.Terminal.Encoding = TextEncoding::CodePage737;
+  CapturedOutputs captured(inputs.Terminal);
+  EXPECT_EQ(RunProgram(inputs, captured.Outputs), kProblemExitStatus);
+  EXPECT_EQ(captured.Console, EncodeText(U"ΠΡΟΒΛΗΜΑ: Ακυρος αριθμός +ημέρα\n", TextEncoding::CodePage737));
+}
+
 TEST_F(RunProgramTest, RunsTheHelpScreensExampleCommand) {
   const RunResult result = Run(kMay2024, "-1 1 @1.1.90 . //8 1/ 2//3 1.1.2000,1 ,-2 1.,7.3");
   EXPECT_EQ(result.status, 0);

@@ -1,21 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace krono {
 
-// How the system writes the end of a line of text, and which characters separate the
-// directories of a path.
+// The system's own ways of writing text and paths. Each system has one answer, known when
+// the program is built.
 #if defined(_WIN32)
-inline constexpr std::string_view kLineEnd = "\r\n";
+// Lines of text end with CR LF.
+inline constexpr bool kLinesEndWithCrLf = true;
+// The characters that separate the directories of a path: "\" and "/" alike.
 inline constexpr std::string_view kDirectorySeparators = "\\/";
 #else
-inline constexpr std::string_view kLineEnd = "\n";
+inline constexpr bool kLinesEndWithCrLf = false;
 inline constexpr std::string_view kDirectorySeparators = "/";
 #endif
 
 // The directory part of `path`: up to and including its last separator, or the empty text
-// when it has none (a name in the current directory).
+// when it has none (a name in the current directory). "C:\Notes/krono.exe" gives
+// "C:\Notes/" on Windows; "/usr/bin/krono" gives "/usr/bin/" everywhere.
 constexpr std::string_view DirectoryOf(std::string_view path) {
   const std::size_t separator = path.find_last_of(kDirectorySeparators);
   return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1);

@@ -18,10 +18,10 @@ struct FileHandle {
   ~FileHandle();
 };
 
-// How a file is opened: ReadOnly needs an existing file, CreateNew makes a new one for
-// reading and writing and fails when the name is taken. Opening never waits: a pipe with
-// no writer or a device that is not ready opens at once (and is then no regular file).
-enum class OpenMode { ReadOnly, CreateNew };
+// How a file is opened: ReadOnly and ReadWrite need an existing file, CreateNew makes a new
+// one for reading and writing and fails when the name is taken. Opening never waits: a pipe
+// with no writer or a device that is not ready opens at once (and is then no regular file).
+enum class OpenMode { ReadOnly, ReadWrite, CreateNew };
 
 // The answer of a file call: Succeeded, or the system's error number.
 struct FileOutcome {
@@ -90,6 +90,15 @@ struct ReadOutcome {
 
 // Gives `to` the file now named `from`, in one step that replaces any file named `to`.
 [[nodiscard]] FileOutcome RenameFile(const std::string& from, const std::string& to);
+
+// Puts the finished copy at `copyPath` in the place of the program at `programPath`, in the
+// same directory, in a way that never leaves the program's name empty. POSIX: one rename over
+// the program. Windows, which cannot rename over a running program but can rename it: the
+// program is renamed aside to a fresh hidden name beside it, the copy renamed into its place
+// (when that fails, the program is renamed back), and the old program removed when nothing
+// runs it any more; old programs left aside by earlier calls are removed as well where they
+// can be. Fails with the program as it was.
+[[nodiscard]] FileOutcome InstallProgramCopy(const std::string& copyPath, const std::string& programPath);
 
 // Whether this process, by its effective user and groups, may write the file named `path`;
 // nothing is opened, so this answers even for a program that is running.

@@ -104,11 +104,16 @@ TEST(FindOccurrence, ThrowsWhenTheFileCannotBeMeasuredOrRead) {
     SCOPED_TRACE(counting ? "CountOccurrences" : "FindOccurrence");
     FileHandle none;  // no descriptor: its size cannot be had
     EXPECT_EQ(FailureOfSearch(none, counting).ErrorNumber, EBADF);
-    FileHandle folder;  // a directory has a size but no bytes to read
+    FileHandle folder;  // a directory has a size (on POSIX systems) but no bytes to read
     ASSERT_TRUE(OpenFile(folder, directory.Path.string(), OpenMode::ReadOnly).Succeeded);
-    const IoFailure failure = FailureOfSearch(folder, counting);
-    EXPECT_EQ(failure.ErrorNumber, EISDIR);
-    EXPECT_STREQ(failure.Location, "file search");
+    if (FactsOfFile(folder).Size > 0) {
+      const IoFailure failure = FailureOfSearch(folder, counting);
+      EXPECT_EQ(failure.ErrorNumber, EISDIR);
+      EXPECT_STREQ(failure.Location, "file search");
+    } else {
+      // Where a directory has no size, nothing is read: the search finds nothing.
+      EXPECT_EQ(counting ? CountOccurrences(folder, "ABC") : FindOccurrence(folder, 1, "ABC"), counting ? 0 : -1);
+    }
   }
 }
 

@@ -172,7 +172,7 @@ bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const S
   // The last look before the copy takes the program's place: the work was not called off,
   // and the name still leads to the file that was copied.
   if (InterruptionRequested(hold) || IdentityOfPath(path) != program.Identity) return false;
-  if (!RenameFile(copy.Path, path).Succeeded) return false;
+  if (!InstallProgramCopy(copy.Path, path).Succeeded) return false;
   copy.Installed = true;
   // The new program is whole and in place; a directory that cannot be flushed now cannot
   // take that back, so its answer changes nothing.

@@ -37,8 +37,8 @@ struct SetupRequest {
 // Gives the program a new copy of its file with `block` in place of the block stored at the
 // n-th occurrence of its marker, or appended when there is none: the copy is written beside
 // it under a fresh name, with the same permission bits, owner and group as far as this user
-// may give them (at least one of owner and group kept), pushed to the disk and renamed over
-// it, provided the file there is still the program's. A program this process may not write
+// may give them (at least one of owner and group kept), pushed to the disk and put in its
+// place, provided the file there is still the program's. A program this process may not write
 // is left alone. True only when all of that succeeded; otherwise the program is as it was
 // and the copy is gone, whatever ended the work: a failed write, a file-size limit, no
 // memory, or a request to end the program (which then ends it, once the copy is gone). The

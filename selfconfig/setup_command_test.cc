@@ -1,8 +1,6 @@
 #include "selfconfig/setup_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,60 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "selfconfig/setup_command_fixtures.h"
 #include "tests/fixtures.h"
 
 namespace krono {
 namespace {
-
-std::string BytesOf(const SettingsBlock& block) {
-  return std::string(reinterpret_cast<const char*>(&block), sizeof block);
-}
-
-std::string BlockWithPath(const std::string& path) {
-  SettingsBlock block = BuiltInSettings();
-  EXPECT_TRUE(SetAnnotationPath(block, path));
-  return BytesOf(block);
-}
-
-// The names in the directory, so that a copy left behind is seen.
-std::vector<std::string> NamesIn(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
-
-struct SetupOutcome {
-  int status = -1;
-  std::string console;
-};
-
-// SETUP of the program file at `executablePath` as the running program's own: its identity
-// is the one the file has now, unless the test gives another.
-SetupOutcome OutcomeOfSetup(const std::vector<std::string>& arguments, const std::string& executablePath,
-                            SettingsBlock& block, const FileIdentity* identity = nullptr) {
-  std::string standardOutput;
-  SetupOutcome outcome;
-  RunOutputs outputs;
-  outputs.StandardOutput.Capture = &standardOutput;
-  outputs.Console.Capture = &outcome.console;
-  const ProgramFile program{executablePath, identity != nullptr ? *identity : IdentityOfPath(executablePath)};
-  outcome.status = RunSetup(arguments, program, block, outputs) ? kNormalExitStatus : kSetupFailedExitStatus;
-  EXPECT_EQ(standardOutput, "");
-  return outcome;
-}
-
-const std::string kSucceeded = "Η αλλαγή έγινε επιτυχώς\n";
-const std::string kFailed = "Η αλλαγή απέτυχε\n";
-
-// A program file: code, its block, more code.
-struct ProgramFixture {
-  TemporaryDirectory directory;
-  std::filesystem::path program = directory.Path / "krono";
-  std::string before = std::string(7000, 'c');
-  std::string after = std::string(300000, 'd');  // more than one copy chunk after the block
-};
 
 TEST(RunSetup, ReplacesTheStoredBlockInPlaceWithThePathAsTyped) {
   const std::string paths[] = {"/home/maria/notes.txt", "c:\\Dates\\My.txt", "$notes.txt",
@@ -216,28 +165,6 @@ TEST(RunSetup, FailsForABlockWithoutAMarker) {
   EXPECT_EQ(NamesIn(fixture.directory.Path), std::vector<std::string>{"krono"});
 }
 
-TEST(RunSetup, KeepsThePermissionBitsAndTheOwner) {
-  ProgramFixture fixture;
-  WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT"));
-  ASSERT_EQ(::chmod(fixture.program.c_str(), 0751), 0);
-  const bool privileged = ::geteuid() == 0;
-  if (privileged) {
-    ASSERT_EQ(::chown(fixture.program.c_str(), 65534, 65534), 0);
-  }
-  const mode_t mask = ::umask(077);  // a strict mask must not narrow the copy's bits
-  SettingsBlock block = BuiltInSettings();
-  const SetupOutcome outcome = OutcomeOfSetup({"setup", "/kept"}, fixture.program.string(), block);
-  ::umask(mask);
-  EXPECT_EQ(outcome.status, 0);
-  struct stat status {};
-  ASSERT_EQ(::stat(fixture.program.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 07777, 0751u);
-  if (privileged) {
-    EXPECT_EQ(status.st_uid, 65534u);
-    EXPECT_EQ(status.st_gid, 65534u);
-  }
-}
-
 TEST(RunSetup, RefusesAPathLongerThanTheBlockHoldsAndLeavesTheProgramAsItWas) {
   ProgramFixture fixture;
   const std::string original = fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after;
@@ -268,30 +195,6 @@ TEST(RunSetup, FailsWithoutAProgramFileAndCreatesNothing) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.console, kFailed);
     EXPECT_TRUE(NamesIn(directory.Path).empty());
-  }
-}
-
-TEST(RunSetup, LeavesTheProgramAsItWasWhenItsDirectoryOrItselfCannotBeWritten) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "permission bits stop no one with privileges; the end-to-end script "
-                    "runs this as an unprivileged user";
-  }
-  for (const bool directoryLocked : {true, false}) {
-    SCOPED_TRACE(directoryLocked ? "directory" : "file");
-    ProgramFixture fixture;
-    const std::string original = fixture.before + BlockWithPath("$KRONO.DAT");
-    WriteWholeFile(fixture.program, original);
-    if (directoryLocked) {
-      ASSERT_EQ(::chmod(fixture.directory.Path.c_str(), 0555), 0);
-    } else {
-      ASSERT_EQ(::chmod(fixture.program.c_str(), 0555), 0);
-    }
-    SettingsBlock block = BuiltInSettings();
-    const SetupOutcome outcome = OutcomeOfSetup({"setup", "/x"}, fixture.program.string(), block);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.console, kFailed);
-    EXPECT_EQ(ReadWholeFile(fixture.program), original);
-    EXPECT_EQ(NamesIn(fixture.directory.Path), std::vector<std::string>{"krono"});
   }
 }
 

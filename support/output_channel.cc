@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "platform/conventions.h"
 #include "platform/files.h"
 #include "support/io_failure.h"
 
@@ -65,14 +64,14 @@ void WriteOutputLine(RunOutputs& outputs, const ShortString& text) {
   // Encoded straight into the bytes held back: a year overview writes hundreds of lines.
   std::string& lines = EncodedOutputLines(outputs);
   AppendEncodedText(lines, text, outputs.StandardOutput.Encoding);
-  lines.append(kLineEnd);
+  AppendLineEnd(lines, outputs.Terminal);
   EndEncodedOutputLines(outputs);
 }
 
 void WriteEncodedOutputLine(RunOutputs& outputs, std::string_view bytes) {
   std::string& lines = EncodedOutputLines(outputs);
   lines.append(bytes);
-  lines.append(kLineEnd);
+  AppendLineEnd(lines, outputs.Terminal);
   EndEncodedOutputLines(outputs);
 }
 
@@ -98,15 +97,20 @@ void FlushOutput(RunOutputs& outputs) {
 
 void WriteConsoleText(RunOutputs& outputs, const ShortString& text) {
   FlushOutput(outputs);
-  EmitOrFail(outputs.Console, EncodeText(text, outputs.Console.Encoding));
+  if (!outputs.Terminal.LinesEndWithCrLf || text.find(U'\n') == ShortString::npos) {
+    EmitOrFail(outputs.Console, EncodeText(text, outputs.Console.Encoding));
+    return;
+  }
+  // A bare carriage return, which moves the cursor on a screen, stays what it is.
+  ShortString lines;
+  for (const char32_t c : text) {
+    if (c == U'\n') lines.push_back(U'\r');
+    lines.push_back(c);
+  }
+  EmitOrFail(outputs.Console, EncodeText(lines, outputs.Console.Encoding));
 }
 
-void WriteConsoleLine(RunOutputs& outputs, const ShortString& text) {
-  FlushOutput(outputs);
-  std::string bytes = EncodeText(text, outputs.Console.Encoding);
-  bytes.append(kLineEnd);
-  EmitOrFail(outputs.Console, bytes);
-}
+void WriteConsoleLine(RunOutputs& outputs, const ShortString& text) { WriteConsoleText(outputs, text + U"\n"); }
 
 bool TryWrite(OutputChannel& channel, std::string_view bytes) {
   bool written = true;

@@ -31,7 +31,15 @@ struct TerminalFacts {
   std::uint8_t ScreenColumns = 80;  // 1..255
   bool ConsoleIsTerminal = false;
   TextEncoding Encoding = TextEncoding::Utf8;  // what it shows, and how command words are typed
+  bool LinesEndWithCrLf = false;  // the system's line end: CR LF (Windows), else LF
 };
+
+// Appends the line end of `terminal`'s system to `bytes`. It is a fact of the run rather
+// than of the build, so that a test of any system can ask for either.
+constexpr void AppendLineEnd(std::string& bytes, const TerminalFacts& terminal) {
+  if (terminal.LinesEndWithCrLf) bytes.push_back('\r');
+  bytes.push_back('\n');
+}
 
 // The two streams of a run: results and annotations on standard output; help, problem
 // reports, SETUP messages and run-time failure reports on the console (standard error).
@@ -69,7 +77,8 @@ void EndEncodedOutputLines(RunOutputs& outputs);
 
 // Writes the text, or the text and a line end, on the console at once. Anything held back
 // on standard output is written first, so the two streams keep their order on a screen.
-// A failed write throws an IoFailure.
+// A line feed in the text is a line end, written as the system's. A failed write throws an
+// IoFailure.
 void WriteConsoleText(RunOutputs& outputs, const ShortString& text);
 void WriteConsoleLine(RunOutputs& outputs, const ShortString& text);
 

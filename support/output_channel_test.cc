@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <string>
+
+#include "platform/files.h"
 
 #include "tests/fixtures.h"
 
@@ -35,23 +35,19 @@ TEST(ScreenColumnsOf, PrefersAWholeColumnsValueThenTheTerminalThenEighty) {
 }
 
 TEST(WriteConsoleText, WritesWhatStandardOutputHeldBackFirst) {
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const TemporaryDirectory directory;
+  const std::filesystem::path path = directory.Path / "standard output";
+  FileHandle file;
+  ASSERT_TRUE(OpenFile(file, path.string(), OpenMode::CreateNew).Succeeded);
   CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
   captured.Outputs.StandardOutput.Capture = nullptr;
   captured.Outputs.StandardOutput.HoldsBack = true;
-  captured.Outputs.StandardOutput.Descriptor = pipeEnds[1];
+  captured.Outputs.StandardOutput.Descriptor = file.Descriptor;
   WriteOutputLine(captured.Outputs, U"πρώτη");
-  char buffer[64];
-  ASSERT_EQ(::fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK), 0);
-  EXPECT_EQ(::read(pipeEnds[0], buffer, sizeof buffer), -1) << "the line was not held back";
+  EXPECT_EQ(ReadWholeFile(path), "") << "the line was not held back";
   WriteConsoleLine(captured.Outputs, U"μήνυμα");
-  const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-  ASSERT_GT(got, 0);
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(got)), "πρώτη\n");
+  EXPECT_EQ(ReadWholeFile(path), "πρώτη\n");
   EXPECT_EQ(captured.Console, "μήνυμα\n");
-  ::close(pipeEnds[0]);
-  ::close(pipeEnds[1]);
 }
 
 TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
@@ -89,18 +85,18 @@ TEST(WriteEncodedOutputLine, WritesAtOnceWhereNothingIsHeldBack) {
 }
 
 TEST(FlushOutput, AFailedWriteThrowsWhatFailedAndDropsWhatWasHeld) {
+  FileHandle full;
+  if (!OpenFile(full, "/dev/full", OpenMode::ReadWrite).Succeeded) GTEST_SKIP() << "no device that is always full";
   CapturedOutputs captured;
   captured.Outputs.StandardOutput.Capture = nullptr;
   captured.Outputs.StandardOutput.HoldsBack = true;
-  captured.Outputs.StandardOutput.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(captured.Outputs.StandardOutput.Descriptor, 0);
+  captured.Outputs.StandardOutput.Descriptor = full.Descriptor;
   WriteEncodedOutputLine(captured.Outputs, "a line");
   const IoFailure failure = FailureOf([&] { FlushOutput(captured.Outputs); });
   EXPECT_EQ(failure.ErrorNumber, ENOSPC);
   EXPECT_STREQ(failure.Location, "standard output");
   EXPECT_EQ(captured.Outputs.StandardOutput.Pending, "");
   EXPECT_EQ(captured.Console, "");
-  ::close(captured.Outputs.StandardOutput.Descriptor);
 }
 
 TEST(WriteConsoleLine, WritesEachStreamInItsOwnEncoding) {
@@ -119,13 +115,13 @@ TEST(TryWrite, WritesWhatWasHeldThenTheBytesAndSaysWhetherTheStreamTookThem) {
   captured.Outputs.StandardOutput.Pending = "held\n";
   EXPECT_TRUE(TryWrite(captured.Outputs.StandardOutput, "more\n"));
   EXPECT_EQ(captured.StandardOutput, "held\nmore\n");
+  FileHandle device;
+  if (!OpenFile(device, "/dev/full", OpenMode::ReadWrite).Succeeded) GTEST_SKIP() << "no device that is always full";
   OutputChannel full;
-  full.Descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-  ASSERT_GE(full.Descriptor, 0);
+  full.Descriptor = device.Descriptor;
   full.Pending = "held";
   EXPECT_FALSE(TryWrite(full, "more"));
   EXPECT_EQ(full.Pending, "");
-  ::close(full.Descriptor);
 }
 
 }  // namespace

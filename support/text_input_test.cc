@@ -1,7 +1,6 @@
 #include "support/text_input.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -221,11 +220,9 @@ TEST_F(TextInputTest, AFileOfNoStatedSizeIsReadUntilItGivesNoMore) {
 }
 
 TEST_F(TextInputTest, OpenTextInputRefusesWhatIsNoReadableFile) {
+  // A FIFO is refused as well (in text_input_posix_test.cc).
   std::filesystem::create_directories(Scratch.Path / "folder");
-  // A FIFO that nobody writes to would hold a waiting open for ever.
-  ASSERT_EQ(::mkfifo((Scratch.Path / "fifo").c_str(), 0600), 0);
-  const std::string refused[] = {(Scratch.Path / "folder").string(), (Scratch.Path / "fifo").string(),
-                                 (Scratch.Path / "missing").string(),
+  const std::string refused[] = {(Scratch.Path / "folder").string(), (Scratch.Path / "missing").string(),
                                  (Scratch.Path / "missing" / "deeper").string(), ""};
   for (const std::string& path : refused) {
     SCOPED_TRACE(path);

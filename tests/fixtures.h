@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -18,16 +19,30 @@
 
 namespace krono {
 
+// A directory made for the caller alone under the system's place for temporary files, named
+// `prefix` and a random part; only its owner may enter it.
+inline std::filesystem::path MakeFreshDirectory(const std::string& prefix) {
+  std::random_device randomness;
+  std::error_code error;
+  const std::filesystem::path place = std::filesystem::temp_directory_path(error);
+  for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+    const std::filesystem::path candidate = place / (prefix + "-" + std::to_string(randomness()));
+    // Made here, not found: a directory that existed already answers false.
+    if (std::filesystem::create_directory(candidate, error)) {
+      std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);
+      return candidate;
+    }
+  }
+  ADD_FAILURE() << "no temporary directory";
+  return {};
+}
+
 // A fresh directory for one test's files, removed with everything in it, even where a test
 // took away its write permission.
 struct TemporaryDirectory {
   std::filesystem::path Path;
 
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "krono-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
-    Path = pattern;
-  }
+  TemporaryDirectory() : Path(MakeFreshDirectory("krono-test")) {}
   TemporaryDirectory(const TemporaryDirectory&) = delete;
   TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
   ~TemporaryDirectory() {

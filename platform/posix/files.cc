@@ -54,6 +54,7 @@ FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
   int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case OpenMode::ReadOnly: flags |= O_RDONLY; break;
+    case OpenMode::ReadWrite: flags |= O_RDWR; break;
     case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
   }
   int descriptor = -1;
@@ -133,6 +134,10 @@ FileOutcome CloseFile(FileHandle& handle) {
 
 FileOutcome RenameFile(const std::string& from, const std::string& to) {
   return OutcomeOf(::rename(from.c_str(), to.c_str()));
+}
+
+FileOutcome InstallProgramCopy(const std::string& copyPath, const std::string& programPath) {
+  return RenameFile(copyPath, programPath);
 }
 
 FileOutcome CheckWriteAccess(const std::string& path) {

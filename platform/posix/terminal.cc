@@ -83,6 +83,8 @@ std::string LocaleCharacterSet() {
   return name == nullptr ? std::string() : std::string(name);
 }
 
+bool StreamTakesUtf8(int) { return false; }
+
 void ReserveStandardStreams() {
   // One call asks after all three: a descriptor that is not open answers POLLNVAL. Should
   // the call itself fail, each is asked on its own.
