@@ -44,6 +44,8 @@ if(krono_compressed_manuals)
 endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Notes to start from; scripts/make-example-notes writes the file from the program's Easter.
+install(FILES examples/greek-holidays.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 set(CPACK_PACKAGE_NAME krono)
 set(CPACK_PACKAGE_VENDOR "KRONO developers")
