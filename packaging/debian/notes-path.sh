@@ -15,7 +15,7 @@
 krono_read_notes_path() {
   local program="$1" file="$2" found status=0 offset bytes
   [ -e "$program" ] || return 1
-  found=$(LC_ALL=C grep -obUaF -m 1 \
+  found=$(LC_ALL=C grep -obaF -m 1 \
     -e "$(printf '\353\037\203\316\344\353\263\007\376\004\211\312\353\037\203\316\344\353\263\007\376\004\211\312')" \
     "$program") || status=$?
   [ "$status" -eq 0 ] || { [ "$status" -eq 1 ] && return 1; return 2; }

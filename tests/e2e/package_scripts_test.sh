@@ -8,7 +8,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 SOURCE="$(cd "$(dirname "$0")/../.." && pwd)"
 FUNCTIONS="$SOURCE/packaging/debian/notes-path.sh"
 MOMENT="2024-05-12 18:17:00"
-TODAY="Κυριακή, 12 Μαϊου, 2024           6:17 μ.μ.  133-233 [19]        0     0. 0. 0"
 STATE="$WORK/state"
 
 # call FUNCTION ARGS...: the function run by /bin/sh; its status in $STATUS, its standard
