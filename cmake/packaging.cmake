@@ -44,10 +44,64 @@ if(krono_compressed_manuals)
 endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Notes to start from; scripts/make-example-notes writes the file from the program's Easter.
+install(FILES examples/greek-holidays.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# Who answers for a package is for its packager to say; until one does, the field says that
+# nobody was named, in an address that reaches nobody, rather than name someone.
+set(KRONO_PACKAGE_MAINTAINER "KRONO_PACKAGE_MAINTAINER unset <nobody@localhost>" CACHE STRING
+  "Maintainer of the Debian package, as \"Name <address>\"")
+# A packager's own build of the same sources gets a higher version with a suffix ("+local1");
+# no hyphen, since the package is native and has no Debian revision.
+set(KRONO_PACKAGE_VERSION_SUFFIX "" CACHE STRING
+  "Appended to the project's version in the Debian package's version, as \"+local1\"")
+if(NOT KRONO_PACKAGE_VERSION_SUFFIX MATCHES "^[A-Za-z0-9.+~]*$")
+  message(FATAL_ERROR "KRONO_PACKAGE_VERSION_SUFFIX '${KRONO_PACKAGE_VERSION_SUFFIX}' may hold "
+    "only letters, digits, '.', '+' and '~'")
+endif()
+if(NOT KRONO_PACKAGE_MAINTAINER MATCHES "^[^<>,]+ <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "KRONO_PACKAGE_MAINTAINER '${KRONO_PACKAGE_MAINTAINER}' is not \"Name <address>\"")
+endif()
+set(KRONO_PACKAGE_VERSION "${PROJECT_VERSION}${KRONO_PACKAGE_VERSION_SUFFIX}")
+
+# The copyright file and the changelog that Debian expects of every package; the changelog's
+# date is SOURCE_DATE_EPOCH's when that is set, so that a build can be repeated.
+install(FILES packaging/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+string(TIMESTAMP KRONO_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+set(krono_changelog "${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog")
+configure_file(packaging/debian/changelog.in "${krono_changelog}" @ONLY)
+if(KRONO_GZIP)
+  add_custom_command(
+    OUTPUT "${krono_changelog}.gz"
+    COMMAND "${KRONO_GZIP}" -9nkf "${krono_changelog}"
+    DEPENDS "${krono_changelog}"
+    COMMENT "Compressing the changelog"
+    VERBATIM
+  )
+  add_custom_target(krono_changelog DEPENDS "${krono_changelog}.gz")
+  add_dependencies(krono krono_changelog)
+  install(FILES "${krono_changelog}.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES "${krono_changelog}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# The maintainer scripts that carry the notes path over an upgrade, each with the shared
+# functions written into it (a preinst runs before any file of its package is unpacked).
+file(READ packaging/debian/notes-path.sh KRONO_NOTES_PATH_FUNCTIONS)
+string(REGEX REPLACE "^# SPDX-License-Identifier:[^\n]*\n" "" KRONO_NOTES_PATH_FUNCTIONS
+  "${KRONO_NOTES_PATH_FUNCTIONS}")
+string(STRIP "${KRONO_NOTES_PATH_FUNCTIONS}" KRONO_NOTES_PATH_FUNCTIONS)
+set(krono_maintainer_scripts)
+foreach(script IN ITEMS preinst postinst prerm postrm)
+  configure_file(packaging/debian/${script}.in "${CMAKE_CURRENT_BINARY_DIR}/packaging/${script}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  list(APPEND krono_maintainer_scripts "${CMAKE_CURRENT_BINARY_DIR}/packaging/${script}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/debian/notes-path.sh)
 
 set(CPACK_PACKAGE_NAME krono)
 set(CPACK_PACKAGE_VENDOR "KRONO developers")
-set(CPACK_PACKAGE_CONTACT "KRONO developers <krono@localhost>")
+set(CPACK_PACKAGE_CONTACT "${KRONO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "date calculator with dated notes, in Greek")
 # Debian wants the long description in lines of under 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
@@ -58,7 +112,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "reference dates and weekdays to move to. After each line it shows the\n"
   "matching notes of a plain text file of dated comments, and marks Orthodox\n"
   "Easter. All of its text is Greek, written as UTF-8 or code page 737.")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${KRONO_PACKAGE_VERSION})
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -68,6 +122,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links against, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${krono_maintainer_scripts})
 # A source archive holds the sources only, none of the build trees beside them.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")

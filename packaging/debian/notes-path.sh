@@ -1,0 +1,129 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The notes path that root sets with SETUP is kept inside the program file itself, so the
+# program of a new package would bring back the built-in "$KRONO.DAT". The maintainer scripts
+# carry the path over with these functions: it is read from the program about to be replaced,
+# kept in a state directory, and stored into the new program by that program's own SETUP.
+# They use only what every Debian system has (sh, grep, dd, od, cmp, tr), and their programs
+# and directories are always given, never looked up.
+
+# krono_read_notes_path PROGRAM FILE: writes the notes path stored in PROGRAM's settings block
+# to FILE, as its bytes. The block is found and checked as the program itself loads it: the
+# first occurrence of the marker (twelve bytes written twice) with a length byte of 24 before
+# it, then a path length of at most 127, the path's 127 bytes, and a length of at most 10 with
+# its 10 bytes, all 164 bytes inside the file. Status 0 when the path was read; 1 when PROGRAM
+# holds no such block, so that the built-in path is in force; 2 when PROGRAM cannot be read.
+krono_read_notes_path() {
+  local program="$1" file="$2" found status=0 offset bytes
+  [ -e "$program" ] || return 1
+  found=$(LC_ALL=C grep -obaF -m 1 \
+    -e "$(printf '\353\037\203\316\344\353\263\007\376\004\211\312\353\037\203\316\344\353\263\007\376\004\211\312')" \
+    "$program") || status=$?
+  [ "$status" -eq 0 ] || { [ "$status" -eq 1 ] && return 1; return 2; }
+  offset=${found%%:*}
+  case $offset in '' | *[!0-9]*) return 2 ;; esac
+  # A marker at the first byte leaves no room for the length byte before it.
+  [ "$offset" -gt 0 ] || return 1
+  rm -f "$file.block"
+  dd if="$program" of="$file.block" bs=1 skip=$((offset - 1)) count=164 status=none || {
+    rm -f "$file.block"
+    return 2
+  }
+  bytes=$(od -An -v -tu1 "$file.block") || {
+    rm -f "$file.block"
+    return 2
+  }
+  set -- $bytes
+  # Fewer bytes: a block cut short by the end of the file, which holds nothing to trust.
+  if [ $# -ne 164 ] || [ "$1" -ne 24 ] || [ "${26}" -gt 127 ] || [ "${154}" -gt 10 ]; then
+    rm -f "$file.block"
+    return 1
+  fi
+  dd if="$file.block" of="$file.new" bs=1 skip=26 count="${26}" status=none || {
+    rm -f "$file.block" "$file.new"
+    return 2
+  }
+  rm -f "$file.block"
+  mv -f "$file.new" "$file"
+}
+
+# krono_is_builtin_path FILE: whether FILE holds exactly the built-in path "$KRONO.DAT".
+krono_is_builtin_path() {
+  printf '%s' '$KRONO.DAT' | cmp -s - "$1"
+}
+
+# krono_save_notes_path PROGRAM DIRECTORY: keeps the path that PROGRAM holds as
+# DIRECTORY/notes-path, for krono_restore_notes_path. A program with the built-in path leaves
+# a path kept earlier in place: it is then a program unpacked and not yet configured, whose
+# predecessor's path is still waiting to be stored. An unreadable program fails (status 1)
+# rather than let its path be lost.
+krono_save_notes_path() {
+  local program="$1" directory="$2" status=0
+  mkdir -p "$directory"
+  krono_read_notes_path "$program" "$directory/notes-path.read" || status=$?
+  case $status in
+    0)
+      if krono_is_builtin_path "$directory/notes-path.read"; then
+        rm -f "$directory/notes-path.read"
+      else
+        mv -f "$directory/notes-path.read" "$directory/notes-path"
+      fi
+      ;;
+    1) ;;
+    *)
+      echo "krono: cannot read the notes path stored in $program" >&2
+      rmdir "$directory" 2>/dev/null || true
+      return 1
+      ;;
+  esac
+  rmdir "$directory" 2>/dev/null || true
+}
+
+# krono_restore_notes_path PROGRAM DIRECTORY: stores the path kept in DIRECTORY/notes-path
+# into PROGRAM with its SETUP, checks that PROGRAM now holds exactly that path, and then drops
+# what was kept. Nothing kept, nothing to do. A path that SETUP can never take (one with a
+# control character) is shown and dropped, and PROGRAM keeps its built-in path. Any other
+# failure is status 1, with the path still kept, so that configuring again can retry.
+krono_restore_notes_path() {
+  local program="$1" directory="$2" path output status=0
+  local kept="$directory/notes-path"
+  [ -f "$kept" ] || return 0
+  if ! tr -d '\000-\037\177' <"$kept" | cmp -s - "$kept"; then
+    echo "krono: the notes path of the replaced program holds a control character, which" \
+      "krono setup cannot take; $program keeps its built-in path \$KRONO.DAT. The path was:" >&2
+    od -An -c "$kept" >&2
+    rm -f "$kept"
+    rmdir "$directory" 2>/dev/null || true
+    return 0
+  fi
+  # No control character, so no line end for the substitution to cut off.
+  path=$(cat "$kept")
+  output=$("$program" setup "$path" 2>&1 </dev/null) || status=$?
+  if [ "$status" -eq 0 ]; then
+    status=0
+    krono_read_notes_path "$program" "$directory/notes-path.stored" || status=$?
+    if [ "$status" -eq 0 ] && ! cmp -s "$kept" "$directory/notes-path.stored"; then status=3; fi
+    rm -f "$directory/notes-path.stored"
+    if [ "$status" -ne 0 ]; then output="$program does not hold the path after krono setup"; fi
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "krono: the notes path '$path' of the replaced program could not be stored into" \
+      "$program ($output). It is kept in $kept: configure the package again once that is" \
+      "mended, or remove that file to go on with the built-in path." >&2
+    return 1
+  fi
+  rm -f "$kept"
+  rmdir "$directory" 2>/dev/null || true
+}
+
+# krono_drop_redundant_notes_path PROGRAM DIRECTORY: after an abandoned upgrade or removal the
+# old program is back, and a path it holds itself makes a kept one redundant.
+krono_drop_redundant_notes_path() {
+  local program="$1" directory="$2" status=0
+  [ -f "$directory/notes-path" ] || return 0
+  krono_read_notes_path "$program" "$directory/notes-path.check" || status=$?
+  if [ "$status" -eq 0 ] && ! krono_is_builtin_path "$directory/notes-path.check"; then
+    rm -f "$directory/notes-path"
+  fi
+  rm -f "$directory/notes-path.check"
+  rmdir "$directory" 2>/dev/null || true
+}
