@@ -21,6 +21,18 @@ bool IsDigitByte(char byte) { return byte >= '0' && byte <= '9'; }
 // The largest number a part of a date may hold, as ParseNumber reads it.
 constexpr std::uint64_t kLargestNumber = 2147483647;
 
+// Day, month and year as read so far: each part's number and its count of digits.
+struct ReadParts {
+  std::uint64_t Magnitudes[3] = {0, 0, 0};
+  std::uint32_t Digits[3] = {0, 0, 0};
+};
+
+// Keeps the number just read as part `part` (0 day, 1 month, 2 year).
+inline void KeepPart(ReadParts& parts, int part, std::uint64_t magnitude, std::uint32_t digits) {
+  parts.Magnitudes[part] = magnitude;
+  parts.Digits[part] = digits;
+}
+
 }  // namespace
 
 TargetFields TargetFieldsOf(const CalendarDate& target) {
@@ -35,10 +47,7 @@ void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encodi
   // The part being read, and the two before it, all kept in registers.
   std::uint64_t magnitude = 0;  // stays put once it is past 32 bits
   std::uint32_t digits = 0;
-  std::uint64_t dayMagnitude = 0;
-  std::uint32_t dayDigits = 0;
-  std::uint64_t monthMagnitude = 0;
-  std::uint32_t monthDigits = 0;
+  ReadParts parts;
   int part = 0;
   std::size_t index = from;
   for (; index < line.size(); ++index) {
@@ -51,34 +60,24 @@ void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encodi
     if (byte == kBlankByte || byte == '\t') break;
     // A character of several bytes is one separator.
     if (encoding == TextEncoding::Utf8 && IsUtf8Continuation(byte)) continue;
-    if (part == 0) {
-      dayMagnitude = magnitude;
-      dayDigits = digits;
-    } else if (part == 1) {
-      monthMagnitude = magnitude;
-      monthDigits = digits;
-    } else {
+    if (part == 2) {
       // After the year's separator nothing counts: only the word's end is still sought.
       while (index < line.size() && line[index] != kBlankByte && line[index] != '\t') ++index;
       break;
     }
+    KeepPart(parts, part, magnitude, digits);
     ++part;
     magnitude = 0;
     digits = 0;
   }
   end = index;
-  std::uint64_t yearMagnitude = 0;
-  std::uint32_t yearDigits = 0;
-  if (part == 0) {
-    dayMagnitude = magnitude;
-    dayDigits = digits;
-  } else if (part == 1) {
-    monthMagnitude = magnitude;
-    monthDigits = digits;
-  } else {
-    yearMagnitude = magnitude;
-    yearDigits = digits;
-  }
+  KeepPart(parts, part, magnitude, digits);
+  const std::uint64_t dayMagnitude = parts.Magnitudes[0];
+  const std::uint64_t monthMagnitude = parts.Magnitudes[1];
+  const std::uint64_t yearMagnitude = parts.Magnitudes[2];
+  const std::uint32_t dayDigits = parts.Digits[0];
+  const std::uint32_t monthDigits = parts.Digits[1];
+  const std::uint32_t yearDigits = parts.Digits[2];
   date.Valid = dayMagnitude <= kLargestNumber && monthMagnitude <= kLargestNumber &&
                yearMagnitude <= kLargestNumber;
   date.DayGiven = dayDigits > 0;
