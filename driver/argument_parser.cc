@@ -127,14 +127,17 @@ void ParseDate(ShortString text, DriverState& state, RunOutputs& outputs) {
 
 }  // namespace
 
-// An argument is a main part and an optional suffix from the first ",". Every "." counts as
-// "/", in the suffix too. The main part is
+// An argument is "--help" or "--version", or a main part and an optional suffix from the first
+// ",". Every "." counts as "/", in the suffix too. The main part is
 //   empty                        the previous argument's day offset again
 //   containing "/"               a date (see ParseDate)
 //   [+|-] digits                 days from the reference, -500000 to 5000000
 //   anything else                the help screen
 // The suffix is read first, so a faulty one is reported even before the help screen.
 void ParseArgument(const ShortString& argument, DriverState& state, RunOutputs& outputs) {
+  // The two words every command-line user types first, exactly as written.
+  if (argument == U"--help") ShowHelpScreen(outputs, HelpStream::StandardOutput);
+  if (argument == U"--version") ShowVersion(outputs);
   ShortString text = argument;
   for (char32_t& character : text) {
     if (character == U'.') character = U'/';

@@ -1,6 +1,7 @@
 #include "driver/help_screen.h"
 
 #include "driver/run_end.h"
+#include "support/short_text.h"
 
 namespace krono {
 
@@ -31,8 +32,35 @@ const std::array<const char32_t*, 22> kHelpTexts = {
     U"       ημέρα ┘  ημερομηνία ┘     (τ)ώρα ┘ αρχή-τέλος ┘  βδομάδα ημέρες χχ.μμ.ηη",
 };
 
-void ShowHelpScreen(RunOutputs& outputs) {
-  for (const char32_t* text : kHelpTexts) WriteConsoleLine(outputs, text);
+namespace {
+
+// Writes the text as lines on standard output: each of its line feeds ends one.
+void WriteOutputLines(RunOutputs& outputs, const ShortString& text) {
+  std::size_t from = 0;
+  for (std::size_t end = text.find(U'\n'); end != ShortString::npos; end = text.find(U'\n', from)) {
+    WriteOutputLine(outputs, text.substr(from, end - from));
+    from = end + 1;
+  }
+  WriteOutputLine(outputs, text.substr(from));
+}
+
+}  // namespace
+
+void ShowHelpScreen(RunOutputs& outputs, HelpStream stream) {
+  for (const char32_t* text : kHelpTexts) {
+    switch (stream) {
+      case HelpStream::Console: WriteConsoleLine(outputs, text); break;
+      case HelpStream::StandardOutput: WriteOutputLines(outputs, text); break;
+    }
+  }
+  throw RunEnd{kNormalExitStatus};
+}
+
+void ShowVersion(RunOutputs& outputs) {
+  // The banner stands first on the help screen, after the line end that opens it.
+  const ShortString banner = kHelpTexts[0];
+  WriteOutputLine(outputs, banner.substr(banner.find_first_not_of(U'\n')));
+  WriteOutputLine(outputs, kLicenceLine);
   throw RunEnd{kNormalExitStatus};
 }
 

@@ -71,7 +71,6 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
     const ShortString argument = CappedText(DecodeTypedText(word, ArgumentEncodingOf(inputs)));
     RunArgument(argument, state, outputs);
   }
-  FlushOutput(outputs);
 }
 
 }  // namespace
@@ -102,14 +101,18 @@ std::string ResolveAnnotationPath(const std::string& storedPath, const std::stri
 
 int RunProgram(const RunInputs& inputs, RunOutputs& outputs) {
   outputs.Terminal = inputs.Terminal;
+  int status = kNormalExitStatus;
   try {
-    RunArguments(inputs, outputs);
-  } catch (const RunEnd& end) {
-    return end.ExitStatus;  // what was written before the end stays written
+    try {
+      RunArguments(inputs, outputs);
+    } catch (const RunEnd& end) {
+      status = end.ExitStatus;  // what was written before the end stays written
+    }
+    FlushOutput(outputs);
   } catch (const IoFailure& failure) {
     return ReportRuntimeFailure(outputs, failure);
   }
-  return kNormalExitStatus;
+  return status;
 }
 
 }  // namespace krono

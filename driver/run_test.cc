@@ -239,6 +239,51 @@ TEST_F(RunProgramTest, ShowsTheHelpScreenAfterTheEarlierLines) {
   }
 }
 
+TEST_F(RunProgramTest, WritesTheHelpScreenOnStandardOutputForHelp) {
+  struct HelpCase {
+    std::vector<std::string> arguments;
+    std::string linesBefore;
+  };
+  const HelpCase cases[] = {
+      {{"--help"}, ""},
+      {{"1", "--help"}, kTomorrowLine},
+      {{"--help", "1"}, ""},  // nothing after it is looked at
+      {{"--help", "32.5"}, ""},
+  };
+  for (const HelpCase& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " ... " + c.arguments.back());
+    const RunResult result = Run(kMay2024, c.arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.standardOutput, c.linesBefore + HelpScreen());
+    EXPECT_EQ(result.console, "");
+  }
+}
+
+TEST_F(RunProgramTest, WritesTheBannerAndTheLicenceForVersion) {
+  const std::string version =
+      "KRONO έκδ. 3.45 ■ Ελεύθερο λογισμικό για όλους\n"
+      "Άδεια GPLv3+: GNU GPL έκδοση 3 ή νεότερη <https://gnu.org/licenses/gpl.html>\n";
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"--version", "x"}}) {
+    const RunResult result = Run(kMay2024, arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.standardOutput, version);
+    EXPECT_EQ(result.console, "");
+  }
+  const RunResult after = Run(kMay2024, std::vector<std::string>{"1", "--version"});
+  EXPECT_EQ(after.standardOutput, kTomorrowLine + version);
+}
+
+TEST_F(RunProgramTest, RefusesEveryOtherSpellingOfTheTwoOptions) {
+  for (const char* word : {"-h", "-help", "--HELP", "--Help", "--versio", "--version=1", "---help"}) {
+    SCOPED_TRACE(word);
+    const RunResult result = Run(kMay2024, std::vector<std::string>{word});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_EQ(result.console, std::string("ΠΡΟΒΛΗΜΑ: Ακυρος αριθμός ") + word + "\n");
+  }
+}
+
 TEST_F(RunProgramTest, ClearsTheLineBeforeAProblemReportOnlyOnATerminal) {
   TerminalFacts terminal;
   terminal.ScreenColumns = 40;

@@ -25,6 +25,24 @@ expect_file "$WORK/out" ""
   fail "the legend differs"
 if grep -q $'\r' "$WORK/err"; then fail "the help screen holds a carriage return"; fi
 
+# --help: the same screen on standard output, so that it can be paged; --version: the banner
+# and the licence. Both end with status 0 and write nothing on standard error.
+help_screen="$(cat "$WORK/err")"
+run_at "2024-05-12 18:17:00" --help
+expect_status 0
+expect_file "$WORK/err" ""
+[ "$(cat "$WORK/out")" = "$help_screen" ] || fail "--help writes another screen than ?"
+"$KRONO" --help | head -3 >"$WORK/paged"
+[ "${PIPESTATUS[0]}" = 0 ] || [ "${PIPESTATUS[0]}" = 141 ] || fail "--help into a pager that stops early"
+run_at "2024-05-12 18:17:00" --version
+expect_status 0
+expect_file "$WORK/err" ""
+expect_file "$WORK/out" "KRONO έκδ. 3.45 ■ Ελεύθερο λογισμικό για όλους
+Άδεια GPLv3+: GNU GPL έκδοση 3 ή νεότερη <https://gnu.org/licenses/gpl.html>
+"
+run_at "2024-05-12 18:17:00" --HELP
+expect_status 2
+
 # Today's line, just after midnight and just before the year's end.
 run_at "2024-01-01 00:05:00"
 expect_status 0
