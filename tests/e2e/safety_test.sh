@@ -66,8 +66,15 @@ row_loader() {
   fresh_program loader
   cp "$loader" "$WORK/loader/ld"
   cp "$loader" "$WORK/loader/ld.before"
+  # The system's own loader is started by a user who may write the program but never the
+  # loader, so that a program that took the loader for its own file could not damage it.
+  local as_owner=()
+  if [ "$(id -u)" = 0 ]; then
+    chown -R 65534:65534 "$WORK/loader"
+    as_owner=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
   for start in "$loader" "$WORK/loader/ld"; do
-    run "$start" "$PROGRAM" setup "/through/$(basename "$start")"
+    run "${as_owner[@]}" "$start" "$PROGRAM" setup "/through/$(basename "$start")"
     expect_status 0
     expect_file "$WORK/err" "$SUCCEEDED"
     [ "$(stored_path "$PROGRAM")" = "/through/$(basename "$start")" ] || fail "loader: stored $(stored_path "$PROGRAM")"
