@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of a C++ program built the way KRONO is (the C++ runtime linked in, the C
 // library not): it makes one string and writes it.
 #include <unistd.h>

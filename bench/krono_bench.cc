@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Microbenchmarks of the operations a run repeats: day numbers both ways, the result line,
 // and the annotation lookup over a note file of 10,000 lines, on its first call of a run
 // (which reads the file) and on the calls after it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a note file of a given number of lines for KRONO, and the same notes in the
 formats of two other date tools, so that all three read equivalent files.
 

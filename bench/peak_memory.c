@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Runs a command and prints its peak resident memory in KiB, as the system counts it.
  * The peak of a process is kept across exec, so the child is forked from this small static
  * program rather than from a large one (a shell or an interpreter) whose own pages would

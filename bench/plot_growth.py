@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws how the time of krono, gcal and remind grows with the note file and with the number
 of dates, from the results.json that bench/run_bench.py writes:
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times KRONO as whole processes, side by side with a do-nothing static C program timed in
 the same hyperfine run, and with gcal and remind on equivalent note files; measures peak
 resident memory; measures how the time grows with the note file and the number of dates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calendar/calendar_difference.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing KRONO and its manual pages, and the Debian package built from that install.
 #
 # The program keeps its one setting inside its own executable and SETUP rewrites that file,

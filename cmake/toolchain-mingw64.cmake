@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building the Windows program on Debian: 64-bit mingw-w64 with POSIX threads (the
 # form whose C++ library has std::thread and the like), and Wine to run what is built, so
 # that test discovery and ctest work as on a native build.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows side of the platform layer, and how its programs are linked. Included by the
 # top-level CMakeLists.txt in place of the POSIX sources when the target is Windows.
 

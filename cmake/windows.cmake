@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages: a ZIP to unpack anywhere, and an installer (NSIS, 64-bit) that
 # installs for the user alone into %LOCALAPPDATA%\Programs\KRONO, where SETUP may rewrite the
 # program, puts that folder on the user's PATH, and uninstalls without a trace, the old

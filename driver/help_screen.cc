@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "driver/help_screen.h"
 
 #include "driver/run_end.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three ways of looking up notes on any note file bytes, for a run of up to six dates
 // at any screen width and in either output encoding: the notes a run keeps between its
 // lookups, the reading for one lookup alone, and the line-by-line reading they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The annotation lookup on any note file bytes, for any target and reference date and any
 // screen width: whatever the file holds, the lookup ends in order, writes whole lines that
 // stay inside the screen, and leaves the file in use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NormaliseDateText on any text of up to 255 characters and any target date: it must give
 // the empty text or a well-formed date text, and a date written plainly must come back as
 // itself.

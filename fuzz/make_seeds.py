@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/.
 
 The targets read their numbers from the end of an input, as FuzzedDataProvider does: a value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseNumber on any text of up to 255 characters, checked against a plain reading of its
 // grammar done in 64 bits, and against FormatNumber for what it accepts.
 #include <cstddef>

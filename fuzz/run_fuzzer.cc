@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole run from any command line, at any moment the clock can show, on any terminal.
 // The program lives in a scratch directory: either nowhere (an empty directory, no note
 // file), or not at all beside a small note file, or as a small file that holds a settings

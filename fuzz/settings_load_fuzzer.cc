@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings load on any program file: arbitrary bytes, with the real marker placed at
 // positions taken from the input (up to three times, with or without its length byte, cut
 // by the file's end or not), across the search windows' edges. What the load keeps is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/text_input.h"
 
 #include <gtest/gtest.h>

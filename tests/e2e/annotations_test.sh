@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The notes file beside the program: encodings, line ends, a missing file, the screen width.
 source "$(dirname "$0")/lib.sh" "$1"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program's arguments: lines before a rejected one, the help screen's stream and
 # status, and today's line at moments on both sides of noon.
 source "$(dirname "$0")/lib.sh" "$1"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Bad input and faults on the built program: damaged note files, damaged program files,
 # SETUP that cannot finish or is killed halfway, and output streams that cannot take what is
 # written. Each row says what the user sees, and checks that no file was lost or changed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program: `cmake --install` of the build tree that made $1, its manual pages,
 # and SETUP on the installed copy, once as a per-user install and once as a system-wide one
 # that only its owner may change.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts: each gets the built program's path as $1, works on its
 # own copy in a fresh temporary directory, and fails with a message on the first mismatch.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program started in every way it can be, and notes files placed by someone else: SETUP
 # writes the program's own file and nothing else, ends cleanly whatever stops it, and a notes
 # file can neither hang a run nor drive the terminal nor cost the lines already made. Each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SETUP on copies of the built program: what it stores, where later runs find it, and that
 # no failure or race leaves a damaged program behind.
 source "$(dirname "$0")/lib.sh" "$1"

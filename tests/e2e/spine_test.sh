@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program's own streams, statuses and encodings on a plain run.
 source "$(dirname "$0")/lib.sh" "$1"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the Windows scripts: they run krono.exe under Wine, each on its own copy in a
 # fresh temporary directory, and fail with a message on the first mismatch.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages under Wine: the ZIP holds a working program and its papers; the
 # installer, run silently, installs for the user into %LOCALAPPDATA%\Programs\KRONO and puts
 # that folder on the user's PATH, where SETUP works; the uninstaller, silent too, takes

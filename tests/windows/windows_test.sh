@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # krono.exe under Wine: the same lines and notes as on Linux with the line ends of Windows,
 # in UTF-8 or code page 737 as the code pages say, on a console through its wide interface,
 # Greek names and long paths, and SETUP of a running program. $1 is the built krono.exe;
