@@ -69,13 +69,6 @@ void WriteOutputLine(RunOutputs& outputs, const ShortString& text) {
   EndEncodedOutputLines(outputs);
 }
 
-void WriteEncodedOutputLine(RunOutputs& outputs, std::string_view bytes) {
-  std::string& lines = EncodedOutputLines(outputs);
-  lines.append(bytes);
-  AppendLineEnd(lines, outputs.Terminal);
-  EndEncodedOutputLines(outputs);
-}
-
 std::string& EncodedOutputLines(RunOutputs& outputs) {
   OutputChannel& channel = outputs.StandardOutput;
   // One block for the whole run, so that what is held back is never copied as it grows.

@@ -65,15 +65,13 @@ struct RunOutputs {
 // Writes the text and a line end on standard output. A failed write throws an IoFailure.
 void WriteOutputLine(RunOutputs& outputs, const ShortString& text);
 
-// Writes bytes already in standard output's encoding, and a line end, as WriteOutputLine
-// does for a text: for lines made in bulk, which skip the round through characters.
-void WriteEncodedOutputLine(RunOutputs& outputs, std::string_view bytes);
-
-// The bytes held back for standard output, for a maker of lines already encoded to append
-// whole lines to in place, each with its line end; EndEncodedOutputLines must follow.
+// The bytes held back for standard output, for a maker of lines already in its encoding
+// (lines made in bulk, which skip the round through characters) to append whole lines to
+// in place, each with its line end; EndEncodedOutputLines must follow.
 [[nodiscard]] std::string& EncodedOutputLines(RunOutputs& outputs);
 
-// Hands on what was appended, as WriteEncodedOutputLine does.
+// Hands on what was appended: written at once where nothing is held back, else once the
+// bytes held back reach kHeldBackLimit. A failed write throws an IoFailure.
 void EndEncodedOutputLines(RunOutputs& outputs);
 
 // Writes the text, or the text and a line end, on the console at once. Anything held back

@@ -58,29 +58,37 @@ TEST(WriteOutputLine, CodePage737OutputUsesItsBytes) {
   EXPECT_EQ(captured.StandardOutput, "\x8B\x98\xE4\xA6\xAC \x10\n");
 }
 
-TEST(WriteEncodedOutputLine, HoldsLinesBackUntilTheLimitThenWritesThemInOnePiece) {
+// Appends bytes already encoded, and a line end, as the makers of note lines do.
+void WriteBytesLine(RunOutputs& outputs, std::string_view bytes) {
+  std::string& lines = EncodedOutputLines(outputs);
+  lines.append(bytes);
+  AppendLineEnd(lines, outputs.Terminal);
+  EndEncodedOutputLines(outputs);
+}
+
+TEST(EncodedOutputLines, HoldsLinesBackUntilTheLimitThenWritesThemInOnePiece) {
   CapturedOutputs captured;
   captured.Outputs.StandardOutput.HoldsBack = true;
   const std::string line(1000, 'x');
   std::size_t written = 0;
   while (captured.StandardOutput.empty()) {
-    WriteEncodedOutputLine(captured.Outputs, line);
+    WriteBytesLine(captured.Outputs, line);
     written += line.size() + 1;
     ASSERT_LE(written, kHeldBackLimit + line.size() + 1);
   }
   EXPECT_GE(written, kHeldBackLimit);
   EXPECT_EQ(captured.StandardOutput.size(), written);
   EXPECT_EQ(captured.StandardOutput.substr(0, line.size() + 1), line + "\n");
-  WriteEncodedOutputLine(captured.Outputs, "Ω ▼");
+  WriteBytesLine(captured.Outputs, "Ω ▼");
   EXPECT_EQ(captured.StandardOutput.size(), written);
   FlushOutput(captured.Outputs);
   EXPECT_EQ(captured.StandardOutput.substr(written), "Ω ▼\n");
 }
 
-TEST(WriteEncodedOutputLine, WritesAtOnceWhereNothingIsHeldBack) {
+TEST(EncodedOutputLines, WritesAtOnceWhereNothingIsHeldBack) {
   CapturedOutputs captured;
-  WriteEncodedOutputLine(captured.Outputs, "");
-  WriteEncodedOutputLine(captured.Outputs, "\x1F already encoded");
+  WriteBytesLine(captured.Outputs, "");
+  WriteBytesLine(captured.Outputs, "\x1F already encoded");
   EXPECT_EQ(captured.StandardOutput, "\n\x1F already encoded\n");
   EXPECT_EQ(captured.Console, "");
 }
@@ -92,7 +100,7 @@ TEST(FlushOutput, AFailedWriteThrowsWhatFailedAndDropsWhatWasHeld) {
   captured.Outputs.StandardOutput.Capture = nullptr;
   captured.Outputs.StandardOutput.HoldsBack = true;
   captured.Outputs.StandardOutput.Descriptor = full.Descriptor;
-  WriteEncodedOutputLine(captured.Outputs, "a line");
+  WriteOutputLine(captured.Outputs, U"a line");
   const IoFailure failure = FailureOf([&] { FlushOutput(captured.Outputs); });
   EXPECT_EQ(failure.ErrorNumber, ENOSPC);
   EXPECT_STREQ(failure.Location, "standard output");
