@@ -8,6 +8,10 @@
 
 #include "support/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace krono {
 namespace {
 
@@ -36,6 +40,39 @@ constexpr char32_t kLastEscapedByte = kFirstEscapedByte + 0x7F;
 
 std::uint8_t ByteAt(std::string_view bytes, std::size_t index) {
   return static_cast<std::uint8_t>(bytes[index]);
+}
+
+// A look at up to sixteen bytes for one that may begin a control character: below 20 hex
+// (TAB too, which is no control but rare), 7F, or in UTF-8 the lead byte C2 of a C1 control.
+constexpr std::size_t kSuspectChunk = 16;
+
+bool HoldsSuspect(const char* bytes, std::size_t count, bool utf8) {
+  // A piece shorter than the look is filled with a letter, which is no suspect.
+  char piece[kSuspectChunk];
+  if (count < kSuspectChunk) {
+    std::memset(piece, 'a', sizeof piece);
+    std::memcpy(piece, bytes, count);
+    bytes = piece;
+  }
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i below = _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8(0x1F)), chunk);
+  __m128i suspects = _mm_or_si128(below, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(0x7F)));
+  if (utf8) suspects = _mm_or_si128(suspects, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(static_cast<char>(0xC2))));
+  return _mm_movemask_epi8(suspects) != 0;
+#else
+  constexpr std::uint64_t kOnes = kLowBitOfEachByte;
+  std::uint64_t found = 0;
+  for (std::size_t at = 0; at < kSuspectChunk; at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes + at, 8);
+    const std::uint64_t del = word ^ (kOnes * 0x7F);
+    const std::uint64_t lead = word ^ (kOnes * 0xC2);
+    found |= ((word - kOnes * 0x20) & ~word) | ((del - kOnes) & ~del);
+    if (utf8) found |= (lead - kOnes) & ~lead;
+  }
+  return (found & kHighBitOfEachByte) != 0;
+#endif
 }
 
 char32_t EscapedByte(std::uint8_t byte) {
@@ -177,35 +214,27 @@ void MaskControlCharacters(std::u32string& text) {
 void AppendMaskedBytes(std::string& out, std::string_view bytes, TextEncoding encoding) {
   const std::size_t start = out.size();
   out.append(bytes);
-  // Eight bytes at a time are looked at for one that may begin a control: below 20 hex,
-  // 7F, or the lead byte C2 of a UTF-8 C1 control. Most comments hold none.
-  constexpr std::uint64_t kOnes = kLowBitOfEachByte;
-  constexpr std::uint64_t kHighs = kHighBitOfEachByte;
   const bool utf8 = encoding == TextEncoding::Utf8;
   std::size_t index = start;
   while (index < out.size()) {
-    if (index + 8 <= out.size()) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, out.data() + index, 8);
-      const std::uint64_t below = (word - kOnes * 0x20) & ~word;
-      const std::uint64_t del = word ^ (kOnes * 0x7F);
-      const std::uint64_t lead = word ^ (kOnes * 0xC2);
-      std::uint64_t suspects = (below | ((del - kOnes) & ~del)) & kHighs;
-      if (utf8) suspects |= (lead - kOnes) & ~lead & kHighs;
-      if (suspects == 0) {
-        index += 8;
-        continue;
+    // Most comments hold no control at all: sixteen bytes are passed over at a look.
+    const std::size_t count = std::min<std::size_t>(kSuspectChunk, out.size() - index);
+    if (!HoldsSuspect(out.data() + index, count, utf8)) {
+      index += count;
+      continue;
+    }
+    std::size_t end = index + count;
+    for (; index < end; ++index) {
+      const auto byte = static_cast<std::uint8_t>(out[index]);
+      if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+        out[index] = '?';
+      } else if (utf8 && byte == 0xC2 && index + 1 < out.size() &&
+                 (static_cast<std::uint8_t>(out[index + 1]) & 0xE0) == 0x80) {
+        out[index] = '?';
+        out.erase(index + 1, 1);
+        if (end > out.size()) end = out.size();
       }
     }
-    const auto byte = static_cast<std::uint8_t>(out[index]);
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-      out[index] = '?';
-    } else if (utf8 && byte == 0xC2 && index + 1 < out.size() &&
-               (static_cast<std::uint8_t>(out[index + 1]) & 0xE0) == 0x80) {
-      out[index] = '?';
-      out.erase(index + 1, 1);
-    }
-    ++index;
   }
 }
 
