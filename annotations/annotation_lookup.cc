@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "annotations/annotation_lookup.h"
 
+#include <memory>
+
 #include "annotations/note_index.h"
 #include "annotations/note_line.h"
 #include "annotations/one_date_lookup.h"
@@ -10,9 +12,9 @@ namespace krono {
 
 struct AnnotationNotes {
   bool KeepForLaterLookups = true;
-  // The reader is large and its buffer is never cleared: only what is read into it is
-  // looked at. The file stays open in it for the whole run.
-  std::unique_ptr<TextInputFile> Input = std::make_unique_for_overwrite<TextInputFile>();
+  // The reader is large, made at the first lookup, and its buffer is never cleared: only what
+  // is read into it is looked at. The file stays open in it for the whole run.
+  std::unique_ptr<TextInputFile> Input;
   NoteIndex Index;
   NoteLines Lines;
   EasterNote Easter;
@@ -31,6 +33,7 @@ void ShowAnnotations(AnnotationNotes& notes, const std::string& annotationPath, 
   const CalendarDate& target = query.Target;
   if (target.Day < 1 || target.Day > 31 || target.Month < 1 || target.Month > 12) return;
   const std::uint8_t columns = outputs.Terminal.ScreenColumns;
+  if (notes.Input == nullptr) notes.Input = std::make_unique_for_overwrite<TextInputFile>();
   BeginNoteLines(notes.Lines, query.Reference, outputs.Terminal, outputs.StandardOutput.Encoding);
   if (!notes.KeepForLaterLookups) {
     ShowNotesOfOneDate(*notes.Input, notes.Lines, notes.Easter, annotationPath, annotationFileInUse, query,

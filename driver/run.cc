@@ -87,9 +87,12 @@ ClockMoment ClockMomentOf(const ClockReading& reading) {
 }
 
 bool AsksForSetup(const std::vector<std::string>& arguments) {
-  const std::vector<std::string> words = CommandWordsOf(arguments);
+  // Only the argument that holds the first word is split: a command line may hold many.
+  const std::size_t first = FirstArgumentWithAWord(arguments);
+  if (first == arguments.size()) return false;
   // The word is ASCII in both encodings a terminal may use.
-  return !words.empty() && UpperCaseText(DecodeTypedText(words.front(), TextEncoding::Utf8)) == U"SETUP";
+  const std::string word = CommandWordsOf({arguments[first]}).front();
+  return UpperCaseText(DecodeTypedText(word, TextEncoding::Utf8)) == U"SETUP";
 }
 
 std::string ResolveAnnotationPath(const std::string& storedPath, const std::string& executablePath) {

@@ -98,8 +98,7 @@ struct TemporaryCopy {
 
 SetupRequest SetupRequestOf(const std::vector<std::string>& arguments) {
   // Arguments of blanks alone come before the word and hold none.
-  std::size_t index = 0;
-  while (index < arguments.size() && CommandWordsOf({arguments[index]}).empty()) ++index;
+  const std::size_t index = FirstArgumentWithAWord(arguments);
   if (index == arguments.size() || CommandWordsOf({arguments[index]}).size() != 1) return SetupRequest{};
   const std::size_t rest = arguments.size() - index - 1;
   if (rest > 1) return SetupRequest{};

@@ -24,6 +24,12 @@ std::vector<std::string> CommandWordsOf(const std::vector<std::string>& argument
   return words;
 }
 
+std::size_t FirstArgumentWithAWord(const std::vector<std::string>& arguments) {
+  std::size_t index = 0;
+  while (index < arguments.size() && CommandWordsOf({arguments[index]}).empty()) ++index;
+  return index;
+}
+
 std::string CommandWord(const std::vector<std::string>& words, std::int32_t n) {
   if (n < 1 || static_cast<std::size_t>(n) > words.size()) return std::string();
   return words[static_cast<std::size_t>(n - 1)];

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@ namespace krono {
 // The words of the command line: each argument split further at every byte of code 20 hex
 // or less, so a quoted "1 2" gives two words. The words keep the bytes as typed.
 [[nodiscard]] std::vector<std::string> CommandWordsOf(const std::vector<std::string>& arguments);
+
+// Where the first word stands: the index of the first argument that holds one (not blanks
+// and control characters alone), or the number of arguments when none does.
+[[nodiscard]] std::size_t FirstArgumentWithAWord(const std::vector<std::string>& arguments);
 
 // The n-th word (counting from 1) of `words`, or the empty text when there are fewer or n
 // is below 1.

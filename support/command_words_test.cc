@@ -50,5 +50,12 @@ TEST(CommandWordCount, CountsEveryWordPastSixteenBits) {
   EXPECT_EQ(CommandWord(words, 40001), "");
 }
 
+TEST(FirstArgumentWithAWord, PassesOverArgumentsOfBlanksAndControlsAlone) {
+  EXPECT_EQ(FirstArgumentWithAWord({}), 0u);
+  EXPECT_EQ(FirstArgumentWithAWord({"setup", "x"}), 0u);
+  EXPECT_EQ(FirstArgumentWithAWord({"", " \t", "setup"}), 2u);
+  EXPECT_EQ(FirstArgumentWithAWord({"", " "}), 2u);
+}
+
 }  // namespace
 }  // namespace krono
