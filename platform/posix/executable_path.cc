@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/executable_path.h"
 
-#include <cinttypes>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
