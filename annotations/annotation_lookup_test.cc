@@ -284,6 +284,14 @@ const char* const kOddLines[] = {
     "00000012.5 day of eight", "000000012.5 day of nine", "12.00000005.2024 month of eight",
     "12.000000005.2024 month of nine", "12.5.00002024 year of eight", "12.5.000002024 year of nine",
     "12.5-2024/1:2\tother separators", "12..2024 no month",
+    // Rules, which name a day anew in each year, and words that only look like them.
+    "Π-48 Καθαρά Δευτέρα", "πάσχα-2 Μεγάλη Παρασκευή", "Π+49\tΠεντηκοστή", "1.5,+1.2 Γιορτή της Μητέρας",
+    "31.3,-1 Θερινή ώρα", "23.4>Π+1 Γεωργίου", "25.4>Π+2 Μάρκου", "Π+49.2030 Πεντηκοστή του 2030",
+    "Πάρτι απόψε", "Π.χ. κάτι", "Π+x x", ">Π y", "Π> z", "31.4,1 never", "29.2,1 a leap year's Sunday",
+    "Π.24 Easter of 24", "  Π+1 x\tindented rule", "Π-7.2024.x no rule", "1.5,1.4681 times out of range",
+    "Π+5000001 too far", "Π+4999999 far", "Π-500000 early", "12.5,1>Π+7 later of two", "1.5.74,1 short year",
+    "ΠΑΣΧΑ,+2.3 third Monday after", "12.5,+1.2.x no rule", "13.5,1\tfirst day another", "Π+1,2\tπ",
+    "1.5.2030.,-7 dated and moved", "Π+49/30 slashes", "5.5>Π a day or Easter",
 };
 
 std::string OddNotes() {
@@ -313,6 +321,9 @@ TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
     many += std::to_string(day) + "." + std::to_string(month) + (k % 3 == 0 ? ".19" + std::to_string(k % 90 + 10) : "") +
             (k % 2 == 0 ? "\t" : " ") + "Σημείωση αριθμός " + std::to_string(k) + " με σχόλιο αρκετά μακρύ\n";
     if (k % 500 == 0) many += "x loose note " + std::to_string(k) + "\n";
+    // Rules among them, some of them past the notes that are kept.
+    if (k % 700 == 0) many += "Π+" + std::to_string(k % 61) + " rule " + std::to_string(k) + "\n";
+    if (k % 900 == 0) many += "1." + std::to_string(k % 12 + 1) + ",+1.2\trule " + std::to_string(k) + "\n";
   }
   std::string loose;  // more loose comments than are ever at hand
   for (int k = 0; k < 3000; ++k) loose += ". loose note " + std::to_string(k) + std::string(60, 'z') + "\n";
@@ -350,6 +361,55 @@ TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
         EXPECT_TRUE(fileInUse_);
       }
     }
+  }
+}
+
+TEST_F(AnnotationFiles, RulesNameTheirDayAnewInEachYear) {
+  const std::string path = Write("notes",
+                                 "Π-48 Καθαρά Δευτέρα\n"
+                                 "23.4>Π+1\tΓεωργίου\n"
+                                 "1.5,+1.2 Γιορτή της Μητέρας\n"
+                                 "Π+49 Πεντηκοστή\n"
+                                 "Π+49.2030 Πεντηκοστή του 2030\n"
+                                 "Πάρτι απόψε\n"
+                                 "31.4,1 no such day\n");
+  struct Case {
+    CalendarDate target;
+    bool yearOmitted;
+    const char* written;
+  };
+  const Case kCases[] = {
+      {{2024, 3, 18}, false, " ◄ [0. 1.25] Καθαρά Δευτέρα\n ◄ [0. 1.25] απόψε\n"},
+      // 23 April 2024 falls before Easter (5 May): St George moves to Easter Monday.
+      {{2024, 4, 23}, false, " ◄ [0. 0.19] απόψε\n"},
+      {{2024, 5, 6}, false, " ◄ [0. 0. 6] Γεωργίου\n ◄ [0. 0. 6] απόψε\n"},
+      {{2025, 4, 23}, false, " ► [0.11.11] Γεωργίου\n ► [0.11.11] απόψε\n"},
+      {{2024, 5, 12}, false, " ▼ [0. 0. 0] Γιορτή της Μητέρας\n ▼ [0. 0. 0] απόψε\n"},
+      {{2030, 6, 16}, false,
+       " ► [6. 1. 4] Πεντηκοστή\n ► [6. 1. 4] Πεντηκοστή του 2030\n ► [6. 1. 4] απόψε\n"},
+      // Without a year, day and month match, and the distance is to the rule's own year.
+      {{2024, 6, 16}, true, " ► [6. 1. 4] Πεντηκοστή του 2030\n ► [0. 1. 4] απόψε\n"},
+      {{2024, 4, 30}, true, " ◄ [0. 0.12] απόψε\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.target.Day << "." << c.target.Month << "." << c.target.Year);
+    EXPECT_EQ(Lookup(path, QueryOf(c.target, kTwelfthMay2024, c.yearOmitted)), c.written);
+  }
+}
+
+TEST_F(AnnotationFiles, ReadsRulesInCodePage737AsInUtf8) {
+  // Π-48, πάσχα-2 and 23.4>Π+1 with Greek comments, in both encodings.
+  const std::string utf8 = Write("utf8", "Π-48\tΚαθαρά Δευτέρα\r\nπάσχα-2 Μεγάλη\r\n23.4>Π+1 Γεωργίου\r\n");
+  const std::string old = Write("old",
+                                "\x8F-48\t\x89\x98\x9F\x98\xA8\xE1 \x83\x9C\xAC\xAB\xE2\xA8\x98\r\n"
+                                "\xA7\xE1\xA9\xAE\x98-2 \x8B\x9C\x9A\xE1\xA2\x9E\r\n"
+                                "23.4>\x8F+1 \x82\x9C\xE0\xA8\x9A\xE5\xA6\xAC\r\n");
+  for (const CalendarDate& target : {CalendarDate{2024, 3, 18}, CalendarDate{2024, 5, 3}, CalendarDate{2024, 5, 6}}) {
+    SCOPED_TRACE(::testing::Message() << target.Day << "." << target.Month);
+    const AnnotationQuery query = QueryOf(target, kTwelfthMay2024, false);
+    const std::string written = Lookup(utf8, query);
+    EXPECT_NE(written, "");
+    EXPECT_EQ(Lookup(old, query), written);
   }
 }
 

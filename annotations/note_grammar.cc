@@ -19,6 +19,19 @@ constexpr char kBlankByte = ' ';
 
 bool IsDigitByte(char byte) { return byte >= '0' && byte <= '9'; }
 
+// The signs that make a date word a rule, when the rest of it has a rule's shape.
+bool IsRuleMark(char byte) { return byte == ',' || byte == '>'; }
+
+// Whether the word at `from` begins with "Π" or "π", the letter every Easter word begins with.
+bool BeginsWithPi(std::string_view line, std::size_t from, TextEncoding encoding) {
+  if (from >= line.size()) return false;
+  const auto first = static_cast<std::uint8_t>(line[from]);
+  if (encoding == TextEncoding::CodePage737) return first == 0x8F || first == 0xA7;
+  if (from + 1 >= line.size()) return false;
+  const auto second = static_cast<std::uint8_t>(line[from + 1]);
+  return (first == 0xCE && second == 0xA0) || (first == 0xCF && second == 0x80);
+}
+
 // The largest number a part of a date may hold, as ParseNumber reads it.
 constexpr std::uint64_t kLargestNumber = 2147483647;
 
@@ -50,6 +63,7 @@ void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encodi
   std::uint32_t digits = 0;
   ReadParts parts;
   int part = 0;
+  bool ruleMark = false;
   std::size_t index = from;
   for (; index < line.size(); ++index) {
     const char byte = line[index];
@@ -61,9 +75,13 @@ void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encodi
     if (byte == kBlankByte || byte == '\t') break;
     // A character of several bytes is one separator.
     if (encoding == TextEncoding::Utf8 && IsUtf8Continuation(byte)) continue;
+    ruleMark = ruleMark || IsRuleMark(byte);
     if (part == 2) {
       // After the year's separator nothing counts: only the word's end is still sought.
-      while (index < line.size() && line[index] != kBlankByte && line[index] != '\t') ++index;
+      while (index < line.size() && line[index] != kBlankByte && line[index] != '\t') {
+        ruleMark = ruleMark || IsRuleMark(line[index]);
+        ++index;
+      }
       break;
     }
     KeepPart(parts, part, magnitude, digits);
@@ -88,6 +106,7 @@ void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encodi
   date.Month = AsSigned16(static_cast<std::int32_t>(monthMagnitude & 0x7FFFFFFF));
   date.Year = AsSigned16(static_cast<std::int32_t>(yearMagnitude & 0x7FFFFFFF));
   date.YearDigits = static_cast<std::uint8_t>(std::min<std::uint32_t>(yearDigits, 255));
+  date.HoldsRuleMark = ruleMark;
 }
 
 std::int16_t YearFor(bool given, std::int16_t year, std::uint8_t digits, std::uint16_t targetYear) {
@@ -120,6 +139,7 @@ LineParts PartsOfLine(std::string_view line, TextEncoding encoding) {
   // The word at the line's start, up to its first blank or TAB, is the date field when a TAB
   // ends it, and when a blank does and no TAB follows: most lines are taken apart with no
   // search for a TAB past their date.
+  std::size_t wordStart = 0;
   std::size_t wordEnd = 0;
   NoteDateOfWord(line, 0, encoding, wordEnd, parts.Date);
   if (wordEnd < line.size() && line[wordEnd] == '\t') {
@@ -130,9 +150,8 @@ LineParts PartsOfLine(std::string_view line, TextEncoding encoding) {
              found != nullptr) {
     // The field before the first TAB; of it only its first word counts, after any blanks.
     const auto tab = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
-    std::size_t from = 0;
-    while (from < tab && line[from] == kBlankByte) ++from;
-    if (from > 0) NoteDateOfWord(line, from, encoding, wordEnd, parts.Date);
+    while (wordStart < tab && line[wordStart] == kBlankByte) ++wordStart;
+    if (wordStart > 0) NoteDateOfWord(line, wordStart, encoding, wordEnd, parts.Date);
     parts.CommentStart = tab + 1;
   } else if (wordEnd < line.size()) {
     // Without a TAB the first blank separates: the word before it is the whole field.
@@ -140,7 +159,11 @@ LineParts PartsOfLine(std::string_view line, TextEncoding encoding) {
   } else {
     parts.Date = NoteDate();  // neither TAB nor blank: no date field, all comment
     parts.Date.Valid = true;
+    return parts;
   }
+  parts.MaybeRule = parts.Date.HoldsRuleMark || BeginsWithPi(line, wordStart, encoding);
+  parts.WordStart = wordStart;
+  parts.WordEnd = wordEnd;
   while (parts.CommentStart > 0 && parts.CommentStart < line.size() &&
          line[parts.CommentStart] == kBlankByte) {
     ++parts.CommentStart;
@@ -161,12 +184,16 @@ bool NamesAnotherDay(std::string_view line, const TargetFields& target) {
     const auto digitBits = static_cast<std::uint32_t>(_mm_movemask_epi8(digitMask));
     const auto separatorBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
         _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(kBlankByte)), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')))));
+    const auto markBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('>')))));
     const auto digits = static_cast<std::uint32_t>(std::countr_one(digitBits));
     if (digits - 1 < 2 && (separatorBits >> digits) != 0) {
       alignas(16) std::uint8_t values[16];
       _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_sub_epi8(chunk, zero));
       const std::int32_t day = digits == 1 ? values[0] : values[0] * 10 + values[1];
-      return day != target.Day;
+      // The date word ends at the first separator, which follows the digits.
+      const auto wordBits = (1u << std::countr_zero(separatorBits)) - 1;  // [0, 0x7FFF]
+      return day != target.Day && (markBits & wordBits) == 0;
     }
   }
 #endif
@@ -180,6 +207,7 @@ bool NamesAnotherDay(std::string_view line, const TargetFields& target) {
   // The separator mostly follows the date field at once: a loop finds it sooner than a search.
   for (std::size_t index = digits; index < line.size(); ++index) {
     if (line[index] == kBlankByte || line[index] == '\t') return true;
+    if (IsRuleMark(line[index])) return false;
   }
   return false;
 }

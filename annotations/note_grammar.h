@@ -35,6 +35,7 @@ struct NoteDate {
   std::int16_t Month = 0;
   std::int16_t Year = 0;
   std::uint8_t YearDigits = 0;  // a year of one or two digits is widened around the target's
+  bool HoldsRuleMark = false;   // a "," or ">" in the word: it may be a rule instead
 };
 
 // The target's day, month and year as a note's date is compared with them, each in 16 bits.
@@ -51,11 +52,16 @@ void NoteDateOfWord(std::string_view line, std::size_t from, TextEncoding encodi
                     NoteDate& date);
 
 // The parts of a line: whether it is a note, its date, and where its comment begins (after
-// the separator and the blanks that follow it).
+// the separator and the blanks that follow it). A date word that holds a "," or a ">", or
+// begins with the letter that begins the Easter word, may be a rule (note_rule.h); it
+// lies from WordStart to WordEnd.
 struct LineParts {
   bool IsNote = false;
+  bool MaybeRule = false;
   NoteDate Date;
   std::size_t CommentStart = 0;
+  std::size_t WordStart = 0;
+  std::size_t WordEnd = 0;
 };
 [[nodiscard]] LineParts PartsOfLine(std::string_view line, TextEncoding encoding);
 
@@ -79,7 +85,8 @@ struct NoteDay {
 // Whether the line is a note whose date field begins with a day other than the target's: most
 // lines are passed over after a look at their first digits. A date field begins the line
 // when it begins with a digit and the line has a separator at all; a day of at most four
-// digits is the number as written, not wrapped to 16 bits.
+// digits is the number as written, not wrapped to 16 bits. A date word with a "," or a ">"
+// may be a rule, which can name any day, and is never passed over.
 [[nodiscard]] bool NamesAnotherDay(std::string_view line, const TargetFields& target);
 
 }  // namespace krono

@@ -58,6 +58,9 @@ void ForgetNotes(NoteIndex& notes) {
   notes.GroupStarts.fill(0);
   notes.LooseDays.clear();
   notes.LooseMonths.clear();
+  notes.Rules.clear();
+  notes.RuleDays.clear();
+  notes.RuleDaysKnown = false;
   notes.TailStart = -1;
   notes.Comments.clear();
   notes.CommentAt.clear();
@@ -125,6 +128,14 @@ void FileByGroup(NoteIndex& notes) {
   for (std::uint16_t& entry : order) entry = static_cast<std::uint16_t>(entry & ~kTurned);
 }
 
+// Whether the date word of the line is a rule, added to the rules when it is.
+bool ReadRuleOf(std::string_view line, const LineParts& parts, TextEncoding encoding, NoteIndex& notes) {
+  NoteRule rule;
+  if (!ReadNoteRule(line.substr(parts.WordStart, parts.WordEnd - parts.WordStart), encoding, rule)) return false;
+  notes.Rules.push_back(rule);
+  return true;
+}
+
 // Takes the file apart line by line in the encoding the input reads it in. The comments of
 // the loose notes, and of the groups from `firstGroup` on that the store is likely to hold
 // (judged by the size of the file), are kept at hand as the lines go by. False when the
@@ -144,10 +155,16 @@ bool ReadNotes(NoteIndex& notes, TextInputFile& input, std::uint16_t firstGroup,
     const std::string_view line = ReadLineBytes(input);
     const LineParts parts = PartsOfLine(line, encoding);
     std::uint16_t group = kLooseGroup;
-    if (!parts.IsNote || !parts.Date.Valid || !GroupOf(parts.Date, group)) continue;
+    if (!parts.IsNote) continue;
+    const bool isRule = parts.MaybeRule && ReadRuleOf(line, parts, encoding, notes);
+    if (isRule ? !notes.Rules.back().InRange : (!parts.Date.Valid || !GroupOf(parts.Date, group))) {
+      if (isRule) notes.Rules.pop_back();  // names no day in any year
+      continue;
+    }
     const std::int64_t commentStart = lineStart + static_cast<std::int64_t>(parts.CommentStart);
     if (notes.Notes.size() == kMaxKeptNotes || commentStart + 1024 > std::int64_t{UINT32_MAX}) {
       notes.TailStart = lineStart;  // this note and all after it are read again by each lookup
+      if (isRule) notes.Rules.pop_back();
       break;
     }
     const std::string_view comment = line.substr(parts.CommentStart);
@@ -156,7 +173,10 @@ bool ReadNotes(NoteIndex& notes, TextInputFile& input, std::uint16_t firstGroup,
     note.CommentBytes = KeptBytesOfComment(comment, notes.Columns, encoding) & 0x3FFFu;
     note.YearForm = YearFormOf(parts.Date) & 0x3u;
     note.Year = parts.Date.Year;
-    if (group == kLooseGroup) {
+    if (isRule) {
+      notes.LooseDays.push_back(kRuleNote);
+      notes.LooseMonths.push_back(static_cast<std::int16_t>(notes.Rules.size() - 1));  // < kMaxKeptNotes
+    } else if (group == kLooseGroup) {
       notes.LooseDays.push_back(parts.Date.DayGiven ? parts.Date.Day : std::int16_t{0});
       notes.LooseMonths.push_back(parts.Date.MonthGiven ? parts.Date.Month : std::int16_t{0});
     }
@@ -300,6 +320,21 @@ void FetchComments(NoteIndex& notes, TextInputFile& input, std::uint16_t group) 
   ContinueTextInputAt(input, 0);
 }
 
+// The day that rule `index` names in `year`; all the rules are counted once for each year
+// the lookups go to.
+const NoteDay& RuleDayIn(NoteIndex& notes, std::int16_t index, std::uint16_t year) {
+  if (!notes.RuleDaysKnown || notes.RulesYear != year) {
+    notes.RuleDays.resize(notes.Rules.size());
+    for (std::size_t rule = 0; rule < notes.Rules.size(); ++rule) {
+      NoteDay& day = notes.RuleDays[rule];
+      if (!RuleDayOf(notes.Rules[rule], year, day)) day = NoteDay();  // a Day of 0 matches no target
+    }
+    notes.RuleDaysKnown = true;
+    notes.RulesYear = year;
+  }
+  return notes.RuleDays[static_cast<std::size_t>(index)];
+}
+
 // The comment of note `index`, from the store, or else from the file into `scratch`.
 std::string_view CommentOf(const NoteIndex& notes, const TextInputFile& input, std::uint16_t index,
                            std::string& scratch) {
@@ -334,7 +369,10 @@ void ShowIndexedNotes(NoteIndex& notes, TextInputFile& input, NoteLines& lines, 
     const KeptNote& note = notes.Notes[index];
     NoteDay day;
     if (takeLoose) {
-      day = DayOf(DateOfKept(note, notes.LooseDays[position], notes.LooseMonths[position]), query.Target);
+      const std::int16_t looseDay = notes.LooseDays[position];
+      day = looseDay == kRuleNote
+                ? RuleDayIn(notes, notes.LooseMonths[position], query.Target.Year)
+                : DayOf(DateOfKept(note, looseDay, notes.LooseMonths[position]), query.Target);
       if (!DayMatches(day, target, query.YearOmitted)) continue;
     } else {
       // Filed by its day and month: only its year can fail to match.
@@ -352,8 +390,8 @@ void ShowIndexedNotes(NoteIndex& notes, TextInputFile& input, NoteLines& lines, 
   while (!AtTextEnd(input)) {
     const std::string_view line = ReadLineBytes(input);
     const LineParts parts = PartsOfLine(line, encoding);
-    if (!parts.IsNote || !parts.Date.Valid) continue;
-    const NoteDay day = DayOf(parts.Date, query.Target);
+    NoteDay day;
+    if (!parts.IsNote || !NoteDayOfLine(line, parts, encoding, query.Target, day)) continue;
     if (DayMatches(day, target, query.YearOmitted)) {
       WriteNote(lines, day, line.substr(parts.CommentStart), encoding, outputs);
     }

@@ -9,6 +9,7 @@
 
 #include "annotations/note_grammar.h"
 #include "annotations/note_line.h"
+#include "annotations/note_rule.h"
 #include "support/output_channel.h"
 #include "support/text_input.h"
 
@@ -31,6 +32,7 @@ inline constexpr std::size_t kMaxKeptNotes = 12288;
 inline constexpr std::size_t kCommentStoreBytes = 128 * 1024;
 inline constexpr std::uint16_t kNotAtHand = 0xFFFF;
 inline constexpr std::uint16_t kDayGroups = 12 * 31;  // one for each day and month of a year
+inline constexpr std::int16_t kRuleNote = -1;
 
 // The notes of the annotation file as the first lookup of a run reads them, kept for the
 // lookups after it, so that a run reads and takes apart the file once however many dates it
@@ -48,8 +50,15 @@ struct NoteIndex {
   std::vector<std::uint16_t> ByGroup;       // indexes of Notes, group after group (their groups
                                             // in file order while the file is read)
   std::array<std::uint32_t, kDayGroups + 2> GroupStarts{};  // where each group begins in ByGroup
-  std::vector<std::int16_t> LooseDays;      // of group 0, in its order; 0 = not given
+  std::vector<std::int16_t> LooseDays;      // of group 0, in its order; 0 = not given,
+                                            // kRuleNote = a rule, Rules[LooseMonths entry]
   std::vector<std::int16_t> LooseMonths;
+  // The rules, which name a day anew in every year and so sit in group 0; the days they name
+  // in the year RulesYear, a Day of 0 where a rule names none.
+  std::vector<NoteRule> Rules;
+  std::vector<NoteDay> RuleDays;
+  bool RuleDaysKnown = false;
+  std::uint16_t RulesYear = 0;
   std::int64_t TailStart = -1;  // where the notes that were not kept begin; -1 = none
 
   // The comments at hand: those of group 0, and of FetchedCount groups from FetchedFirst

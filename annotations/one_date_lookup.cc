@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "annotations/note_rule.h"
+
 namespace krono {
 namespace {
 
@@ -22,8 +24,8 @@ bool ShowMatchingLines(TextInputFile& input, NoteLines& lines, const AnnotationQ
     const std::string_view line = ReadLineBytes(input);
     if (NamesAnotherDay(line, target)) continue;
     const LineParts parts = PartsOfLine(line, input.Encoding);
-    if (!parts.IsNote || !parts.Date.Valid) continue;
-    const NoteDay day = DayOf(parts.Date, query.Target);
+    NoteDay day;
+    if (!parts.IsNote || !NoteDayOfLine(line, parts, input.Encoding, query.Target, day)) continue;
     if (!DayMatches(day, target, query.YearOmitted)) continue;
     const std::string_view comment = line.substr(parts.CommentStart);
     if (input.EncodingSettled) {

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "annotations/reference_lookup.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "annotations/date_text.h"
+#include "annotations/easter_word.h"
 #include "annotations/note_line.h"
 #include "calendar/calendar_difference.h"
+#include "calendar/day_number.h"
 #include "calendar/easter.h"
+#include "calendar/integer_wrap.h"
+#include "calendar/weekday.h"
 #include "support/numbers.h"
 #include "support/short_text.h"
 #include "support/text_encoding.h"
@@ -39,6 +44,139 @@ ShortString EasterLineOf(std::uint16_t year) {
   return JoinText(line, kEasterComment);
 }
 
+bool IsDigitText(const ShortString& text) {
+  return !text.empty() && text.find_first_not_of(U"0123456789") == ShortString::npos;
+}
+
+bool IsSeparator(char32_t c) { return c == U'/' || c == U'.'; }
+
+// The value of digits as ParseNumber reads them, or -1 beyond 32 bits.
+std::int64_t ValueOfDigits(const ShortString& digits) {
+  const ParsedNumber parsed = ParseNumber(digits);
+  return parsed.ErrorPosition == 0 ? parsed.Value : -1;
+}
+
+// A year given as digits, as NormaliseDateText widens it around `targetYear`.
+std::uint16_t YearOfDigits(const ShortString& digits, std::uint16_t targetYear) {
+  const auto value = static_cast<std::int32_t>(ValueOfDigits(digits));
+  if (digits.size() == 1) return LowSixteenBits(WidenedYear(value, 10, targetYear));
+  if (digits.size() == 2) return LowSixteenBits(WidenedYear(value, 100, targetYear));
+  return LowSixteenBits(value);
+}
+
+// What a rule's word makes of one of its parts: whether it has a part's shape, whether its
+// values are in range, and the day it names.
+struct PartReading {
+  bool Shaped = false;
+  bool Named = false;
+  DayNumber Day = 0;
+};
+
+// The text up to the first separator, and the rest after it; false when there is none.
+bool SplitAtSeparator(const ShortString& text, ShortString& before, ShortString& after) {
+  const std::size_t at = text.find_first_of(U"./");
+  if (at == ShortString::npos) return false;
+  before = text.substr(0, at);
+  after = text.substr(at + 1);
+  return true;
+}
+
+// "d.m", "d.m.", "d.m.y", "d.m.y.": one or two digits each of day and month, any of a year.
+PartReading DateOfRulePart(const ShortString& text, std::uint16_t targetYear) {
+  PartReading reading;
+  ShortString day;
+  ShortString rest;
+  ShortString month;
+  ShortString year;
+  if (!SplitAtSeparator(text, day, rest)) return reading;
+  if (!SplitAtSeparator(rest, month, year)) month = rest;
+  if (year.size() > 1 && IsSeparator(year.back())) year.pop_back();
+  if (!IsDigitText(day) || day.size() > 2 || !IsDigitText(month) || month.size() > 2) return reading;
+  if (!year.empty() && !IsDigitText(year)) return reading;
+  reading.Shaped = true;
+  if (!year.empty() && ValueOfDigits(year) < 0) return reading;
+  const std::uint16_t inYear = year.empty() ? targetYear : YearOfDigits(year, targetYear);
+  const auto dayValue = static_cast<std::uint16_t>(ValueOfDigits(day));
+  const auto monthValue = static_cast<std::uint16_t>(ValueOfDigits(month));
+  if (dayValue < 1 || monthValue < 1 || monthValue > 12 || dayValue > DaysInMonth(monthValue, inYear)) return reading;
+  reading.Named = true;
+  reading.Day = DayNumberOf(CalendarDate{inYear, monthValue, dayValue});
+  return reading;
+}
+
+// The Easter word, then "+n", "-n" or "n", then "/y", each of them optional.
+PartReading EasterOfRulePart(const ShortString& text, std::uint16_t targetYear) {
+  PartReading reading;
+  const std::size_t word = EasterWordLength(text);
+  if (word == 0) return reading;
+  ShortString offset = text.substr(word);
+  ShortString year;
+  const std::size_t separator = offset.find_first_of(U"./");
+  if (separator != ShortString::npos) {
+    year = offset.substr(separator + 1);
+    offset.erase(separator);
+    if (!IsDigitText(year)) return reading;
+  }
+  const bool signed_ = !offset.empty() && (offset.front() == U'+' || offset.front() == U'-');
+  if (!offset.empty() && !IsDigitText(signed_ ? offset.substr(1) : offset)) return reading;
+  reading.Shaped = true;
+  const std::int64_t magnitude = offset.empty() ? 0 : ValueOfDigits(signed_ ? offset.substr(1) : offset);
+  if (magnitude < 0 || (!year.empty() && ValueOfDigits(year) < 0)) return reading;
+  const std::int64_t days = !offset.empty() && offset.front() == U'-' ? -magnitude : magnitude;
+  if (days < -500000 || days > 5000000) return reading;
+  const std::uint16_t inYear = year.empty() ? targetYear : YearOfDigits(year, targetYear);
+  reading.Named = true;
+  reading.Day = OrthodoxEasterDayOf(inYear) + static_cast<std::int32_t>(days);
+  return reading;
+}
+
+// A part and its weekday snap: ",w", ",+w", ",-w", each perhaps with "/times".
+PartReading PartOfRule(const ShortString& text, std::uint16_t targetYear) {
+  const std::size_t comma = text.find(U',');
+  const ShortString main = text.substr(0, comma);
+  PartReading reading = EasterWordLength(main) > 0 ? EasterOfRulePart(main, targetYear)
+                                                     : DateOfRulePart(main, targetYear);
+  if (comma == ShortString::npos || !reading.Shaped) return reading;
+  ShortString snap = text.substr(comma + 1);
+  WeekdaySnap request;
+  if (!snap.empty() && snap.front() == U'+') request.Direction = WeekdayDirection::OnOrAfter;
+  if (!snap.empty() && snap.front() == U'-') request.Direction = WeekdayDirection::OnOrBefore;
+  if (request.Direction != WeekdayDirection::Nearest) snap.erase(0, 1);
+  ShortString times;
+  if (snap.size() > 1) {
+    times = snap.substr(2);
+    if (!IsSeparator(snap[1]) || !IsDigitText(times)) reading.Shaped = false;
+  }
+  if (snap.empty() || snap[0] < U'1' || snap[0] > U'7') reading.Shaped = false;
+  if (!reading.Shaped || !reading.Named) return reading;
+  const std::int64_t count = times.empty() ? 0 : ValueOfDigits(times);
+  if (count < 0 || count > kMaxSnapTimes) {
+    reading.Named = false;
+    return reading;
+  }
+  request.Weekday = static_cast<std::uint16_t>(snap[0] - U'0');
+  request.Times = static_cast<std::int32_t>(count);
+  reading.Day = DayNumberOf(SnapToWeekday(DateOfDayNumber(reading.Day), request));
+  return reading;
+}
+
+// A rule names a day anew in every year; `ruleDate` is the DateText of the day it names in
+// the target's year, or the empty text when it names none. False when `word` is no rule.
+bool RuleDateText(const ShortString& word, std::uint16_t targetYear, DateText& ruleDate) {
+  if (word.find_first_of(U",>") == ShortString::npos && EasterWordLength(word) == 0) return false;
+  const std::size_t later = word.find(U'>');
+  PartReading reading = PartOfRule(word.substr(0, later), targetYear);
+  if (later != ShortString::npos) {
+    const PartReading second = PartOfRule(word.substr(later + 1), targetYear);
+    reading.Shaped = reading.Shaped && second.Shaped;
+    reading.Named = reading.Named && second.Named;
+    reading.Day = std::max(reading.Day, second.Day);
+  }
+  if (!reading.Shaped) return false;
+  ruleDate = reading.Named ? DateTextOf(DateOfDayNumber(reading.Day)) : DateText();
+  return true;
+}
+
 // A note line is a date field, a separator (the first TAB, else the first blank) and a
 // comment; a line with neither has no date field and is all comment. An empty line and
 // one whose first character is ";" are not notes.
@@ -55,7 +193,12 @@ void ShowNoteLine(const ShortString& line, const AnnotationQuery& query, const D
   }
   MaskControlCharacters(comment);
 
-  const DateText noteText = NormaliseDateText(dateField, query.Target);
+  // The date field's first word, blanks collapsed, may be a rule; else it is a date.
+  const ShortString collapsed = CollapseSpaces(dateField);
+  DateText noteText;
+  if (!RuleDateText(collapsed.substr(0, collapsed.find(U' ')), query.Target.Year, noteText)) {
+    noteText = NormaliseDateText(dateField, query.Target);
+  }
   if (!NoteDateMatches(noteText, target, query.YearOmitted)) return;
   const CalendarDate noteDate = DateOfDateText(noteText);
   const CalendarDistance distance = CalendarDifference(query.Reference, noteDate);

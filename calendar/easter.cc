@@ -7,7 +7,7 @@
 
 namespace krono {
 
-CalendarDate OrthodoxEasterOf(std::uint16_t year) {
+DayNumber OrthodoxEasterDayOf(std::uint16_t year) {
   // The Julian-calendar rule: the full moon falls fullMoon days after 21 March of the Julian
   // calendar, and Easter is the Sunday after it, toSunday days later still.
   const std::int32_t inMoonCycle = year % 19;
@@ -22,7 +22,9 @@ CalendarDate OrthodoxEasterOf(std::uint16_t year) {
   // 2100s, -2 in the year 0.
   const std::int32_t calendarGap = year / 100 - year / 400 - 2;  // [-2, 490]
   // In the far future the gap outgrows the rest of the year, and the date falls in the next.
-  return DateOfDayNumber(DayNumberOf(CalendarDate{year, 3, 21}) + calendarGap + fullMoon + toSunday);
+  return DayNumberOf(CalendarDate{year, 3, 21}) + calendarGap + fullMoon + toSunday;
 }
+
+CalendarDate OrthodoxEasterOf(std::uint16_t year) { return DateOfDayNumber(OrthodoxEasterDayOf(year)); }
 
 }  // namespace krono

@@ -14,4 +14,8 @@ namespace krono {
 // keeps as 0 (26 July).
 [[nodiscard]] CalendarDate OrthodoxEasterOf(std::uint16_t year);
 
+// The same Sunday as a day number, never wrapped: that of the year 65535 lies in 65536, past
+// the 16-bit years, so that days counted from it land where they truly fall.
+[[nodiscard]] DayNumber OrthodoxEasterDayOf(std::uint16_t year);
+
 }  // namespace krono

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "calendar/day_number.h"
+
 namespace krono {
 namespace {
 
@@ -71,6 +73,15 @@ TEST(OrthodoxEasterOf, IsTheJulianRuleDateOnTheGregorianCalendarAndASunday) {
       FAIL() << "year " << year << ": " << found.Day << "." << found.Month << "." << found.Year;
     }
   }
+}
+
+TEST(OrthodoxEasterDayOf, IsTheDayOfThatSundayWithoutTheYearsWrap) {
+  for (const std::uint16_t year : {std::uint16_t{0}, std::uint16_t{2024}, std::uint16_t{33808}, std::uint16_t{65534}}) {
+    SCOPED_TRACE(year);
+    EXPECT_EQ(OrthodoxEasterDayOf(year), DayNumberOf(OrthodoxEasterOf(year)));
+  }
+  // 26 July 65536, a leap year: 208 days after the last day that a 16-bit year can name.
+  EXPECT_EQ(OrthodoxEasterDayOf(65535), DayNumberOf({65535, 12, 31}) + 208);
 }
 
 }  // namespace

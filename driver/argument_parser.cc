@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
+#include "annotations/easter_word.h"
 #include "calendar/day_number.h"
+#include "calendar/easter.h"
 #include "calendar/integer_wrap.h"
 #include "calendar/weekday.h"
 #include "driver/help_screen.h"
@@ -126,11 +128,58 @@ void ParseDate(ShortString text, DriverState& state, RunOutputs& outputs) {
   state.DayOffset = typedNumber - DayNumberOf(state.ReferenceDate);
 }
 
+// The main part of an Easter date, the Easter word at `word`:
+//   [@|!] Easter word [offset] [/ [year]]
+//   offset  a day count as a number argument writes it, -500000 to 5000000; none means 0
+//   year    as a date's year; none means the clock's, and then no year is named
+// The date is Orthodox Easter of that year moved by the offset; "@" and "!" make it the
+// reference as they do a date. `typed` is the main part as typed, which a bad offset echoes.
+void ParseEaster(ShortString text, std::size_t word, const ShortString& typed, DriverState& state,
+                 RunOutputs& outputs) {
+  if (text.front() == U'@' || text.front() == U'!') {
+    state.SetsReference = true;
+    state.LineSuppressed = text.front() == U'!';
+  }
+  text.erase(0, word);
+
+  const ShortString offsetText = TakeUpTo(text, U'/');
+  std::int32_t offset = 0;
+  if (!offsetText.empty()) {
+    const ParsedNumber parsed = ParseNumber(offsetText);
+    if (parsed.ErrorPosition != 0) ReportProblem(outputs, JoinText(kNumberNotANumber, typed));
+    if (parsed.Value < kMinDayCount || parsed.Value > kMaxDayCount) ReportProblem(outputs, kNumberOutOfRange);
+    offset = parsed.Value;
+  }
+  std::uint16_t year = state.ClockDate.Year;
+  if (!text.empty()) {
+    state.YearOmitted = false;
+    year = CompletedYear(text, NumberOrProblem(text, kYearNotANumber, outputs), state.ClockDate.Year);
+  }
+
+  // Both terms are bounded, the day of a 16-bit year's Easter and a checked offset.
+  const CalendarDate typedDate = DateOfDayNumber(OrthodoxEasterDayOf(year) + offset);
+  if (state.SetsReference) state.ReferenceDate = typedDate;
+  state.DayOffset = DayNumberOf(typedDate) - DayNumberOf(state.ReferenceDate);
+}
+
+// Where the Easter word begins a main part, after an "@" or "!": its position then, and
+// its length.
+struct EasterWordAt {
+  std::size_t Start = 0;
+  std::size_t Length = 0;
+};
+EasterWordAt EasterWordOf(const ShortString& text) {
+  const std::size_t start = !text.empty() && (text.front() == U'@' || text.front() == U'!') ? 1 : 0;
+  return EasterWordAt{start, EasterWordLength(std::u32string_view(text).substr(start))};
+}
+
 }  // namespace
 
 // An argument is "--help" or "--version", or a main part and an optional suffix from the first
 // ",". Every "." counts as "/", in the suffix too. The main part is
 //   empty                        the previous argument's day offset again
+//   [@|!] and the Easter word    a day counted from Easter (see ParseEaster), though it
+//                                holds a "/"
 //   containing "/"               a date (see ParseDate)
 //   [+|-] digits                 days from the reference, -500000 to 5000000
 //   anything else                the help screen
@@ -157,6 +206,10 @@ void ParseArgument(const ShortString& argument, DriverState& state, RunOutputs& 
   }
 
   state.YearOmitted = true;
+  if (const EasterWordAt easter = EasterWordOf(text); easter.Length > 0) {
+    ParseEaster(text, easter.Start + easter.Length, argument.substr(0, comma), state, outputs);
+    return;
+  }
   if (text.find(U'/') != ShortString::npos) {
     ParseDate(text, state, outputs);
     return;

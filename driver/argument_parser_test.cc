@@ -78,6 +78,18 @@ const FieldCase kFieldCases[] = {
     {U"1.,+7.3", -11, true, false, false, 7, WeekdayDirection::OnOrAfter, 3, kClock},
     {U",7/4680", kEarlierOffset, true, false, false, 7, kNearest, 4680, kClock},
     {U",1.-4680", kEarlierOffset, true, false, false, 1, kNearest, -4680, kClock},
+    // Days counted from Orthodox Easter, 5 May in 2024: with no year named, notes match on
+    // day and month as for a date without its year.
+    {U"Π", -7, true, false, false, 0, kNearest, 0, kClock},
+    {U"π-48", -55, true, false, false, 0, kNearest, 0, kClock},  // Clean Monday, 18 March
+    {U"Πάσχα+49/2030", 2226, false, false, false, 0, kNearest, 0, kClock},  // 16 June 2030
+    {U"ΠΑΣΧΑ/30", 2177, false, false, false, 0, kNearest, 0, kClock},  // widened as a date's year
+    {U"Π$10", 9, true, false, false, 0, kNearest, 0, kClock},
+    {U"Π/", -7, true, false, false, 0, kNearest, 0, kClock},
+    {U"Π-500000", -500007, true, false, false, 0, kNearest, 0, kClock},
+    {U"Π,2", -7, true, false, false, 2, kNearest, 0, kClock},
+    {U"@Π", 0, true, true, false, 0, kNearest, 0, {2024, 5, 5}},
+    {U"!πασχα+1/25", 0, false, true, true, 0, kNearest, 0, {2025, 4, 21}},
 };
 
 TEST(ParseArgument, ReadsEachFormIntoTheState) {
@@ -171,6 +183,16 @@ const ProblemCase kProblemCases[] = {
     {U"12α", "Ακυρος αριθμός 12α"},
     {U"5000001", "Πολύ μικρός ή πολύ μεγάλος αριθμός"},
     {U"-500001", "Πολύ μικρός ή πολύ μεγάλος αριθμός"},
+    // The Easter form: a bad offset echoes the main part as typed, "." and "@" included.
+    {U"Π,9", "Ακυρος αριθμός ημέρας. Πρέπει να είναι από 1 (Κυριακή) ως 7 (Σάββατο)"},
+    {U"Πάρτι", "Ακυρος αριθμός Πάρτι"},
+    {U"Παρασκευή", "Ακυρος αριθμός Παρασκευή"},
+    {U"@Π+x.2030", "Ακυρος αριθμός @Π+x.2030"},
+    {U"Π+x.y,1", "Ακυρος αριθμός Π+x.y"},
+    {U"Π+5000001.x", "Πολύ μικρός ή πολύ μεγάλος αριθμός"},
+    {U"Π-500001", "Πολύ μικρός ή πολύ μεγάλος αριθμός"},
+    {U"Π.x", "Δεν δώσατε αριθμό για έτος"},
+    {U"Π.2030.1", "Δεν δώσατε αριθμό για έτος"},
 };
 
 TEST(ParseArgument, ReportsEachProblemInTheOrderOfItsTests) {
@@ -187,7 +209,7 @@ TEST(ParseArgument, ReportsEachProblemInTheOrderOfItsTests) {
 }
 
 TEST(ParseArgument, ShowsTheHelpScreenForWhatIsNeitherADateNorANumber) {
-  for (const char32_t* argument : {U"?", U"h", U"setup", U"@5", U"!5", U"x,1", U"$10"}) {
+  for (const char32_t* argument : {U"?", U"h", U"setup", U"@5", U"!5", U"x,1", U"$10", U"Ρ", U"α", U"P"}) {
     SCOPED_TRACE(testing::PrintToString(ShortString(argument)));
     DriverState state = StateAt(kClock);
     const ParseOutcome outcome = Parse(argument, state);

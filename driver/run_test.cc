@@ -153,6 +153,30 @@ TEST_F(RunProgramTest, MeasuresFromAReferencePastItsMonthsEndAsTheDayItCountsTo)
             "Πέμπτη, 1 Μαρτίου, 2001           6:17 μ.μ.   60-305 [ 9]       -2     0. 0. 2\n");
 }
 
+TEST_F(RunProgramTest, CountsDaysFromOrthodoxEaster) {
+  constexpr ClockMoment kChristmas2026{{2026, 12, 25}, 18, 17};
+  // Easter 2026 is 12 April; "@" makes it the reference of what follows.
+  const RunResult result = Run(kChristmas2026, "Π @Π 1 Π,2 Πάσχα+49.2030");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput,
+            "Κυριακή, 12 Απριλίου, 2026        6:17 μ.μ.  102-263 [15]     -257     0. 8.13\n"
+            // The file beside the program is missing, which only the first lookup finds out.
+            " ◄ [0. 8.13] ΠΑΣΧΑ Ορθόδοξων Χριστιανών\n"
+            "Κυριακή, 12 Απριλίου, 2026        6:17 μ.μ.  102-263 [15]        0     0. 0. 0\n"
+            "Δευτέρα, 13 Απριλίου, 2026        6:17 μ.μ.  103-262 [15]        1     0. 0. 1\n"
+            "Δευτέρα, 13 Απριλίου, 2026        6:17 μ.μ.  103-262 [15]        1     0. 0. 1\n"
+            "Κυριακή, 16 Ιουνίου, 2030         6:17 μ.μ.  167-198 [24]     1526     4. 2. 4\n");
+  EXPECT_EQ(result.console, "");
+  // Easter 2027 is 2 May, Easter 1900 22 April.
+  EXPECT_EQ(DateParts(Run(kChristmas2026, "Π-48 π+1/27 !ΠΑΣΧΑ.1900 3").standardOutput),
+            "Δευτέρα, 23 Φεβρουαρίου, 2026 | Δευτέρα, 3 Μαϊου, 2027 | Τετάρτη, 25 Απριλίου, 1900");
+  for (const char* argument : {"Πάρτι", "Παρασκευή"}) {
+    const RunResult refused = Run(kChristmas2026, argument);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.console, std::string("ΠΡΟΒΛΗΜΑ: Ακυρος αριθμός ") + argument + "\n");
+  }
+}
+
 struct DateFormCase {
   ClockMoment clock;
   const char* commandLine;
@@ -388,6 +412,19 @@ TEST_F(AnnotatedRuns, StopsLookingAfterTheFileFailedToOpen) {
   EXPECT_EQ(Notes({"5.5.2024", "5.5.2024"}), "=\n" + easter + "=\n");
   Write("KRONO.DAT", "");
   EXPECT_EQ(Notes({"5.5.2024", "5.5.2024"}), "=\n" + easter + "=\n" + easter);
+}
+
+TEST_F(AnnotatedRuns, ShowsRulesOfEasterAndOfWeekdaysOnTheirDays) {
+  Write("KRONO.DAT", "Π-48 Καθαρά Δευτέρα\n23.4>Π+1\tΓεωργίου\n1.5,+1.2 Γιορτή της Μητέρας\n");
+  // 2024: Easter 5 May, so St George moves to 6 May; the second Sunday of May is 12 May.
+  EXPECT_EQ(Notes({"Π-48", "23.4.2024", "Π+1", "12.5.2024", "1.5,+1.2"}),
+            "=\n ◄ [0. 1.25] Καθαρά Δευτέρα\n"
+            "=\n"
+            "=\n ◄ [0. 0. 6] Γεωργίου\n"
+            "=\n ▼ [0. 0. 0] Γιορτή της Μητέρας\n"
+            "=\n ▼ [0. 0. 0] Γιορτή της Μητέρας\n");
+  // One date alone, whose file is read for it alone.
+  EXPECT_EQ(Notes({"23.4.2025"}), "=\n ► [0.11.11] Γεωργίου\n");
 }
 
 TEST_F(AnnotatedRuns, NeverLooksWithoutAConfiguredPath) {

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "annotations/note_grammar.h"
+#include "calendar/weekday.h"
+#include "support/text_encoding.h"
+
+namespace krono {
+
+// A note's date word may be a rule that names a day anew in every year: a date or a day
+// counted from Orthodox Easter, perhaps moved to a weekday, or the later of two such days.
+//   rule    part [ ">" part ]
+//   part    (date | easter) [snap]
+//   date    1-2 digits  sep  1-2 digits  [sep digits]  [sep]
+//   easter  Easter word  [ [+|-] digits ]  [sep digits]
+//   snap    ","  [+|-]  a weekday 1-7  [sep times]
+//   sep     "." or "/"
+// The word is a rule only when the whole of it has this shape and it holds an Easter word,
+// a "," or a ">"; any other word is an ordinary date. "Π-48", "1.5,+1.2" (the second Sunday
+// of May), "23.4>Π+1" (23 April, or Easter Monday when that is later) are rules; "25.12",
+// "Π+x" and ">Π" are not.
+
+// One part of a rule, as written.
+struct RulePart {
+  bool FromEaster = false;
+  std::uint8_t Day = 0;  // of a date, [0, 99]
+  std::uint8_t Month = 0;
+  std::int32_t Offset = 0;  // of an Easter part, days from Easter Sunday
+  bool YearGiven = false;   // else the target's year
+  std::uint8_t YearDigits = 0;  // 1 or 2 digits are widened around the target's year; 3 or more as written
+  std::int32_t Year = 0;
+  WeekdaySnap Snap;  // Weekday 0 when the part is not moved
+};
+
+// A rule read from a note's date word. A rule with a value out of range (month 13, a day of
+// 0 or above 31, an offset outside -500000..5000000, a times count above 4680, a number past
+// 32 bits) is still a rule, and names no day in any year.
+struct NoteRule {
+  bool InRange = false;
+  std::uint8_t PartCount = 0;  // 1, or 2 for "A>B"
+  RulePart Parts[2];
+};
+
+// Whether `word` is a rule, read into `rule`.
+[[nodiscard]] bool ReadNoteRule(std::u32string_view word, NoteRule& rule);
+
+// The same for the bytes of a word of a notes file in `encoding`.
+[[nodiscard]] bool ReadNoteRule(std::string_view word, TextEncoding encoding, NoteRule& rule);
+
+// The day that `rule` names for a target in `targetYear`: each part is counted in its own
+// year, else the target's (a year of one or two digits widened around it), and the later of
+// two parts is taken. False when it names none: out of range, or a date past its month's end
+// in that year (29.2 outside leap years).
+[[nodiscard]] bool RuleDayOf(const NoteRule& rule, std::uint16_t targetYear, NoteDay& day);
+
+// Whether the note of `line`, taken apart into `parts`, names a day for `target`, given in
+// `day`: a rule's day, else the day of its date field. False for a date that does not fit
+// 32 bits or a rule that names no day in the target's year.
+[[nodiscard]] bool NoteDayOfLine(std::string_view line, const LineParts& parts, TextEncoding encoding,
+                                 const CalendarDate& target, NoteDay& day);
+
+}  // namespace krono
