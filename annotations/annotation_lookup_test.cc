@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -394,6 +396,31 @@ TEST_F(AnnotationFiles, RulesNameTheirDayAnewInEachYear) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << c.target.Day << "." << c.target.Month << "." << c.target.Year);
     EXPECT_EQ(Lookup(path, QueryOf(c.target, kTwelfthMay2024, c.yearOmitted)), c.written);
+  }
+}
+
+TEST_F(AnnotationFiles, ReadsWordsMadeOfTheSignsOfRulesAlikeInEveryForm) {
+  // Words put together from the pieces of rules, most of them near misses, with a fixed seed.
+  const char* const kPieces[] = {"Π", "πάσχα", "ΠΑΣΧΑ", "Πά", "1", "23", "4", "12", "0", "99", "2030", "5000001",
+                                 ".", "/", ",", "+", "-", ">", "x", ".."};
+  std::mt19937 random(20261225);
+  std::string file;
+  for (int line = 0; line < 3000; ++line) {
+    const int pieces = 1 + static_cast<int>(random() % 7);
+    for (int k = 0; k < pieces; ++k) file += kPieces[random() % std::size(kPieces)];
+    file += random() % 3 == 0 ? "\tTAB " : " blank ";
+    file += std::to_string(line) + "\n";
+  }
+  const std::string path = Write("notes", file);
+  const RunNotes notes = NotesOfRun(true);
+  for (const bool yearOmitted : {true, false}) {
+    for (const CalendarDate& target : TargetsFrom({2024, 2, 20}, 120)) {
+      SCOPED_TRACE(::testing::Message() << target.Day << "." << target.Month << "." << target.Year);
+      const AnnotationQuery query = QueryOf(target, kTwelfthMay2024, yearOmitted);
+      const std::string fresh = LookupBy(Form::LineByLine, path, query, 80, TextEncoding::Utf8);
+      ASSERT_EQ(LookupBy(Form::Kept, path, query, 80, TextEncoding::Utf8, notes.get()), fresh);
+      ASSERT_EQ(LookupBy(Form::OneLookup, path, query, 80, TextEncoding::Utf8), fresh);
+    }
   }
 }
 

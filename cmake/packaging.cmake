@@ -45,8 +45,8 @@ if(krono_compressed_manuals)
 endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# Notes to start from; scripts/make-example-notes writes the file from the program's Easter.
-install(FILES examples/greek-holidays.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# Notes to start from: the holidays and the name days, each right in every year.
+install(FILES examples/greek-holidays.txt examples/greek-namedays.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # Who answers for a package is for its packager to say; until one does, the field says that
 # nobody was named, in an address that reaches nobody, rather than name someone.

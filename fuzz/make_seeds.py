@@ -107,3 +107,7 @@ notes_seed("ctrl_z", b"12/5 before\x1a12/5 after\n")
 notes_seed("easter", b"5/5 Easter day too\n", target=(2024, 5, 5), reference=(1821, 3, 25))
 notes_seed("long_line", b"12/5 " + b"x" * 400 + b"\n12/5 short\n", columns=10)
 notes_seed("separators_only", b" \t \n\t\t\n;\n;;\n", omitted=1)
+notes_seed("rules", "Π-48 Καθαρά Δευτέρα\nπάσχα-2\tΜεγάλη Παρασκευή\n1.5,+1.2 Μητέρας\n23.4>Π+1 Γεωργίου\n"
+           "Π+49.2030 Πεντηκοστή\nΠάρτι απόψε\n31.3,-1 ώρα\n>Π όχι\n".encode(), target=(2024, 5, 6))
+notes_seed("rules_code_page_737", b"\x8f-48 \x89\x98\x9f\r\n23.4>\x8f+1 \x82\r\n\xa7\xe1\xa9\xae\x98 x\r\n",
+           target=(2024, 3, 18), omitted=1)

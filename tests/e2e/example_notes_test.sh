@@ -1,63 +1,48 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The example notes file that is installed with the program: its movable feasts lie where the
-# program's own Easter puts them, it reads as notes, and it is what its script makes.
+# The example notes files that are installed with the program: the holidays and the name-day
+# calendar. Their movable feasts fall where the program's own Easter puts them in any year,
+# they read as notes, and they read alike in UTF-8 and in code page 737.
 source "$(dirname "$0")/lib.sh" "$1"
 
 SOURCE="$(cd "$(dirname "$0")/../.." && pwd)"
-EXAMPLE="$SOURCE/examples/greek-holidays.txt"
+HOLIDAYS="$SOURCE/examples/greek-holidays.txt"
+NAME_DAYS="$SOURCE/examples/greek-namedays.txt"
 EASTER_NOTE="ΠΑΣΧΑ Ορθόδοξων Χριστιανών"
+# Years across the whole span the files are meant for, the turns of the centuries among them.
+YEARS=(1583 1584 1699 1700 1899 1900 1901 1995 2006 2024 2025 2026 2079 2090 2099 2100 2101 2200
+  2400 3000 3456 4321 5000 6789 8000 9998 9999)
 
-# --- Every movable feast lies its fixed number of days from its year's Easter, as the
-# program marks Easter: "!DATE DAYS" gives one line, DAYS after the feast, and that line must
-# carry the Easter mark. The notes file of these runs holds no date, so the mark is the only
-# note that can appear.
-declare -A days_to_easter=(
-  ["Καθαρά Δευτέρα"]=48 ["Μεγάλη Παρασκευή"]=2 ["Δευτέρα του Πάσχα"]=-1 ["Αγίου Πνεύματος"]=-50
-)
-declare -A feasts_of_year=()
-arguments=()
-while IFS=$'\t' read -r date name; do
-  [[ "$date" =~ ^[0-9]{1,2}\.[0-9]{1,2}\.([0-9]{4})$ ]] || continue
-  year="${BASH_REMATCH[1]}"
-  [ -n "${days_to_easter[$name]:-}" ] || fail "$date carries '$name', which is no movable feast"
-  arguments+=("!$date" "${days_to_easter[$name]}")
-  feasts_of_year[$year]+="$name;"
-done <"$EXAMPLE"
-[ "${#feasts_of_year[@]}" -ge 20 ] || fail "the example holds the movable feasts of ${#feasts_of_year[@]} years"
-for year in "${!feasts_of_year[@]}"; do
-  [ "${feasts_of_year[$year]}" = "Καθαρά Δευτέρα;Μεγάλη Παρασκευή;Δευτέρα του Πάσχα;Αγίου Πνεύματος;" ] ||
-    fail "the feasts of $year are '${feasts_of_year[$year]}'"
+# notes_of_lines: standard output of the last run as one line per result line, holding that
+# line's notes joined by "|", without their markers and distances.
+notes_of_lines() {
+  awk '/^ (►|▼|◄) \[/ { sub(/^ [^ ]+ \[[^]]*\] /, ""); line = line "|" $0; next }
+       NR > 1 { print line } { line = "" } END { print line }' "$WORK/out"
+}
+
+# --- The movable feasts of the holidays lie their number of days from the program's Easter of
+# every year: "!Π.YEAR" makes that Easter the reference without a line, and each number after
+# it is one feast's line, which must carry that feast.
+cp "$HOLIDAYS" "$WORK/KRONO.DAT"
+feast_days=(-59 -48 -7 -2 -1 0 1 39 49 50)
+feast_names=("Τσικνοπέμπτη" "Καθαρά Δευτέρα" "Κυριακή των Βαϊων" "Μεγάλη Παρασκευή" "Μεγάλο Σάββατο"
+  "$EASTER_NOTE" "Δευτέρα του Πάσχα" "Ανάληψη του Χριστού" "Πεντηκοστή" "Αγίου Πνεύματος")
+for year in "${YEARS[@]}"; do
+  run_at "2024-05-12 18:17:00" "!Π.$year" "${feast_days[@]}"
+  expect_status 0
+  index=0
+  while IFS= read -r notes; do
+    [[ "$notes" == *"|${feast_names[$index]}"* ]] ||
+      fail "$year, Easter ${feast_days[$index]}: the notes are '$notes', without ${feast_names[$index]}"
+    index=$((index + 1))
+  done < <(notes_of_lines)
+  [ "$index" -eq "${#feast_days[@]}" ] || fail "$year: $index lines for ${#feast_days[@]} feasts"
 done
 
-printf '; χωρίς ημερομηνίες\n' >"$WORK/KRONO.DAT"
-run_at "2024-05-12 18:17:00" "${arguments[@]}"
-expect_status 0
-lines=0
-marks=0
-previous=""
-while IFS= read -r line; do
-  if [[ "$line" == " "[►▼◄]" "* ]]; then
-    [[ "$line" == *"] $EASTER_NOTE" ]] || fail "a note other than Easter: '$line'"
-    [ -n "$previous" ] || fail "an Easter mark after another: '$line'"
-    marks=$((marks + 1))
-    previous=""
-  else
-    [ -z "$previous" ] || fail "'$previous' is no Easter"
-    lines=$((lines + 1))
-    previous="$line"
-  fi
-done <"$WORK/out"
-[ -z "$previous" ] || fail "'$previous' is no Easter"
-[ "$lines" -eq $((${#arguments[@]} / 2)) ] && [ "$marks" -eq "$lines" ] ||
-  fail "$lines lines and $marks Easter marks for $((${#arguments[@]} / 2)) feasts"
-
-# --- As the notes file beside the program: the fixed holidays in any year, the movable feasts
-# of the year named, and Easter from the program. Without a year the day and month are
-# enough, so 20 April shows the Easter Monday of 2020.
-cp "$EXAMPLE" "$WORK/KRONO.DAT"
+# --- As the notes file beside the program: the fixed holidays of any year and the movable
+# feasts of the target's own year, with Easter from the program.
 run_at "2024-05-12 18:17:00" 1.1.2025 3.3.2025 25.3.2025 18.4.2025 20.4.2025 21.4.2025 9.6.2025 \
-  28.10.2025 26.12.2025 20.4 25.12
+  28.10.2025 26.12.2025 21.4 25.12
 expect_status 0
 expect_file "$WORK/err" ""
 expect_file "$WORK/out" "Τετάρτη, 1 Ιανουαρίου, 2025       6:17 μ.μ.    1-364 [ 1]      234     0. 7.20
@@ -76,20 +61,84 @@ expect_file "$WORK/out" "Τετάρτη, 1 Ιανουαρίου, 2025       6:17
 Δευτέρα, 9 Ιουνίου, 2025          6:17 μ.μ.  160-205 [23]      393     1. 0.28
  ► [1. 0.28] Αγίου Πνεύματος
 Τρίτη, 28 Οκτωβρίου, 2025         6:17 μ.μ.  301- 64 [43]      534     1. 5.16
- ► [1. 5.16] Επέτειος του «Όχι»
+ ► [1. 5.16] Επέτειος του \"Όχι\"
 Παρασκευή, 26 Δεκεμβρίου, 2025    6:17 μ.μ.  360-  5 [52]      593     1. 7.14
  ► [1. 7.14] Σύναξη της Θεοτόκου
-Σάββατο, 20 Απριλίου, 2024        6:17 μ.μ.  111-255 [16]      -22     0. 0.22
- ◄ [4. 0.22] Δευτέρα του Πάσχα
+Κυριακή, 21 Απριλίου, 2024        6:17 μ.μ.  112-254 [16]      -21     0. 0.21
 Τετάρτη, 25 Δεκεμβρίου, 2024      6:17 μ.μ.  360-  6 [52]      227     0. 7.13
  ► [0. 7.13] Χριστούγεννα
 "
 
-# --- The file is what its script makes from this program, so that neither was changed
-# without the other.
-"$SOURCE/scripts/make-example-notes" "$KRONO_BUILT" >"$WORK/made" 2>"$WORK/made-err" ||
-  fail "scripts/make-example-notes failed: $(cat "$WORK/made-err")"
-cmp -s "$WORK/made" "$EXAMPLE" || {
-  diff "$WORK/made" "$EXAMPLE" >&2 || true
-  fail "examples/greek-holidays.txt is not what scripts/make-example-notes makes"
-}
+# --- The name days: St George on 23 April, or on Easter Monday when 23 April falls on or
+# before Easter Sunday (1995, 2006, 2079 and 2090 have their Easter on that very day); St Mark
+# on 25 April, or on Easter Tuesday when that is later; Thomas a week after Easter. Each line
+# below is checked for the feasts that belong to its date and for no other.
+cp "$NAME_DAYS" "$WORK/KRONO.DAT"
+for year in "${YEARS[@]}"; do
+  run_at "2024-05-12 18:17:00" "23.4.$year" "!Π.$year" 1 2 7 "25.4.$year"
+  expect_status 0
+  mapfile -t notes < <(notes_of_lines)
+  mapfile -t dates < <(awk '!/^ (►|▼|◄) \[/ { print $2 " " $3 }' "$WORK/out")
+  read -r easter_day easter_month < <(faketime -f "@2024-05-12 18:17:00" "$KRONO" "Π.$year" | awk '{ print $2, $3 }')
+  george="${dates[1]}" mark="${dates[2]}"
+  if [ "$easter_month" = "Απριλίου," ] && [ "$easter_day" -lt 23 ]; then george="23 Απριλίου,"; fi
+  if [ "$easter_month" = "Απριλίου," ] && [ "$easter_day" -lt 24 ]; then mark="25 Απριλίου,"; fi
+  for index in 0 1 2 3 4; do
+    for feast in "Αγίου Γεωργίου:$george" "Αγίου Μάρκου:$mark" "Του Θωμά:${dates[3]}"; do
+      name="${feast%%:*}" day="${feast#*:}"
+      shown=0
+      [[ "${notes[$index]}" == *"|$name:"* ]] && shown=1
+      [ "$shown" = "$([ "${dates[$index]}" = "$day" ] && echo 1 || echo 0)" ] ||
+        fail "$year (Easter $easter_day $easter_month): $name on ${dates[$index]} is $shown, expected on $day"
+    done
+  done
+done
+
+# A week of name days, Easter week of 2025.
+run_at "2025-04-20 18:17:00" 0 1 2 3 4 5 6
+expect_status 0
+expect_file "$WORK/out" "Κυριακή, 20 Απριλίου, 2025        6:17 μ.μ.  110-255 [16]        0     0. 0. 0
+ ▼ [0. 0. 0] $EASTER_NOTE
+ ▼ [0. 0. 0] Ζακχαίος
+ ▼ [0. 0. 0] Πάσχα: Αναστάσιος, Τάσος, Αναστάσης, Ανέστης, Αναστασία
+ ▼ [0. 0. 0] Λάμπρος, Λαμπρινή, Πασχάλης, Πασχαλίνα
+Δευτέρα, 21 Απριλίου, 2025        6:17 μ.μ.  111-254 [16]        1     0. 0. 1
+ ► [0. 0. 1] Αλεξάνδρα, Αλέκα, Ιανουάριος
+Τρίτη, 22 Απριλίου, 2025          6:17 μ.μ.  112-253 [16]        2     0. 0. 2
+ ► [0. 0. 2] Ναθαναήλ, Νέαρχος
+ ► [0. 0. 2] Λαμπροτρίτη: Ραφαήλ, Ραφαέλα, Ραφαήλα
+ ► [0. 0. 2] Νικόλαος, Νίκος, Νικολέτα, Ειρήνη, Ρένα
+Τετάρτη, 23 Απριλίου, 2025        6:17 μ.μ.  113-252 [17]        3     0. 0. 3
+ ► [0. 0. 3] Αγίου Γεωργίου: Γεώργιος, Γιώργος, Γιώργης, Γεωργία
+ ► [0. 0. 3] Γιωργία, Γωγώ
+ ► [0. 0. 3] Θεοχάρης
+Πέμπτη, 24 Απριλίου, 2025         6:17 μ.μ.  114-251 [17]        4     0. 0. 4
+ ► [0. 0. 4] Ελισάβετ, Ελίζα, Λίζα, Αχιλλέας, Αχιλλεύς
+Παρασκευή, 25 Απριλίου, 2025      6:17 μ.μ.  115-250 [17]        5     0. 0. 5
+ ► [0. 0. 5] Νίκη
+ ► [0. 0. 5] Αγίου Μάρκου: Μάρκος, Μαρκία, Μαρκούλης
+ ► [0. 0. 5] Ζωοδόχου Πηγής: Ζωή, Ζώης, Ζήσης, Ζήσιμος, Πηγή, Κρήνη
+ ► [0. 0. 5] Παναγιώτης, Πάνος, Παναγιώτα, Γιώτα
+Σάββατο, 26 Απριλίου, 2025        6:17 μ.μ.  116-249 [17]        6     0. 0. 6
+ ► [0. 0. 6] Γλαφύρα
+"
+
+# --- Both files read alike in UTF-8 and in code page 737: a whole year day by day (the notes
+# kept for many lookups), and one date (the file read for it alone), in both output encodings.
+for example in "$HOLIDAYS" "$NAME_DAYS"; do
+  iconv -f UTF-8 -t CP737 "$example" >"$WORK/cp737.txt" || fail "$example has a character code page 737 lacks"
+  for arguments in "!1.1.2025 $(seq -s ' ' 0 364)" "23.4.2024" "Π-48"; do
+    # shellcheck disable=SC2086
+    {
+      cp "$example" "$WORK/KRONO.DAT"
+      run_at "2024-05-12 18:17:00" $arguments
+      expect_status 0
+      cp "$WORK/out" "$WORK/from-utf8"
+      cp "$WORK/cp737.txt" "$WORK/KRONO.DAT"
+      run_at "2024-05-12 18:17:00" $arguments
+      expect_status 0
+      cmp -s "$WORK/out" "$WORK/from-utf8" || fail "$example reads otherwise in code page 737 for ${arguments:0:20}"
+    }
+  done
+  [ "$(grep -c '^ [►▼◄] ' "$WORK/from-utf8")" -gt 0 ] || fail "$example shows no notes"
+done
