@@ -28,6 +28,15 @@ TARGETS = [
     ("notes", "krono, 10,000-line note file", 2.5),
     ("year", "krono 0 1 ... 365, same file (year overview)", 6.0),
 ]
+# The same targets for notes whose dates are rules, counted anew for each year: the name-day
+# calendar that comes with the program, and a 10,000-line file with a rule in every tenth line.
+RULE_TARGETS = [
+    ("namedays-year", "krono 0 1 ... 365, the name-day calendar", 6.0),
+    ("rules-notes", "krono, 10,000-line note file, a rule in every tenth line", 2.5),
+    ("rules-year", "krono 0 1 ... 365, same file", 6.0),
+]
+# Rules of every shape, each line of them with its own numbers.
+RULE_SHAPES = ["Π{:+d}", "πάσχα{:+d}", "{}.5,+1.2", "23.4>Π{:+d}", "Π{:+d},1", "{}.3,-7.3>Π", "Π+{}.2030"]
 MEMORY_LIMIT_KIB = 2048
 
 # Runs of the other tools that exited with a failure now and then: timed all the same, and
@@ -122,6 +131,31 @@ def prepare(work, krono, sizes):
     return files
 
 
+def prepare_rules(work, krono, files):
+    """The name-day calendar, and the 10,000-line notes with every tenth line's date a rule,
+    each beside a copy of the program."""
+    places = {}
+    with open(os.path.join(os.path.dirname(files[10000]["krono"]), "KRONO.DAT"), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for index in range(0, len(lines), 10):
+        if lines[index] and not lines[index].startswith(";"):
+            shape = RULE_SHAPES[index // 10 % len(RULE_SHAPES)]
+            number = index // 70 % 28 + 1
+            rule = shape.format(number if "{}." in shape or "+{}" in shape else number - 14)
+            separator = "\t" if "\t" in lines[index] else " "
+            lines[index] = rule + "\t" + lines[index].split(separator, 1)[-1]
+    for name, text in (("namedays", open(os.path.join(HERE, "..", "examples", "greek-namedays.txt"),
+                                         encoding="utf-8").read()),
+                       ("rules", "\n".join(lines))):
+        directory = os.path.join(work, f"krono-{name}")
+        os.makedirs(directory)
+        with open(os.path.join(directory, "KRONO.DAT"), "w", encoding="utf-8") as f:
+            f.write(text)
+        shutil.copy(krono, os.path.join(directory, "krono"))
+        places[name] = os.path.join(directory, "krono")
+    return places
+
+
 def days_of_gcal(lines_file, days):
     """gcal listing `days` days from 1 January 2024: a day, a list of days, or whole years."""
     base = ["gcal", "-f", lines_file, "-u"]
@@ -160,6 +194,7 @@ def main():
     runs = 20 if options.quick else options.runs
     rounds = 5 if options.quick else options.rounds
     files = prepare(work, options.krono, sizes)
+    ruled = prepare_rules(work, options.krono, files)
     year = [str(k) for k in range(366)]
     hyperfine_json = os.path.join(work, "hyperfine.json")
     environment = {"LANG": os.environ.get("LANG", ""), "LC_ALL": os.environ.get("LC_ALL", "")}
@@ -171,6 +206,9 @@ def main():
         "plain": [files[10]["krono"]],
         "notes": [files[10000]["krono"]],
         "year": [files[10000]["krono"]] + year,
+        "namedays-year": [ruled["namedays"]] + year,
+        "rules-notes": [ruled["rules"]],
+        "rules-year": [ruled["rules"]] + year,
         "gcal-today": ["gcal", "-f", files[10000]["gcal"], "-u", "%20240512"],
         "remind-today": ["remind", "-q", files[10000]["remind"], "12", "May", "2024"],
         "gcal-year": ["gcal", "-f", files[10000]["gcal"], "-u", "-cy", "%20240512"],
@@ -209,7 +247,7 @@ def main():
     main_commands = dict(commands, **{"null-static": [options.null_static]})
 
     memory = {key: peak_memory_kib(options.peak, main_commands[key], 5 if options.quick else 20)
-              for key in ("plain", "notes", "year")}
+              for key in ("plain", "notes", "year", "namedays-year", "rules-year")}
     memory["null-static"] = peak_memory_kib(options.peak, main_commands["null-static"], 5)
     # The largest file, read for one date and kept for two.
     memory["largest-one"] = peak_memory_kib(options.peak, [files[sizes[-1]]["krono"]], 3)
@@ -252,10 +290,15 @@ def main():
         verdicts[key] = ratio <= limit
         lines.append(f"| {number} | {what} | {statistics.median(medians[key]) * 1000:.3f} | {ratio:.2f} | {spread} | "
                      f"{limit:g} | {'yes' if ratio <= limit else 'no'} |")
-    memory_holds = all(memory[k] <= MEMORY_LIMIT_KIB for k in ("plain", "notes", "year"))
-    lines.append(f"| 4 | peak resident memory, KiB (10 lines / 10,000 / year) | "
-                 f"{memory['plain']} / {memory['notes']} / {memory['year']} | | | {MEMORY_LIMIT_KIB} | "
-                 f"{'yes' if memory_holds else 'no'} |")
+    memory_holds = all(memory[k] <= MEMORY_LIMIT_KIB for k in ("plain", "notes", "year", "namedays-year", "rules-year"))
+    lines.append(f"| 4 | peak resident memory, KiB (10 lines / 10,000 / year / name days' year / rules' year) | "
+                 f"{memory['plain']} / {memory['notes']} / {memory['year']} / {memory['namedays-year']} / "
+                 f"{memory['rules-year']} | | | {MEMORY_LIMIT_KIB} | {'yes' if memory_holds else 'no'} |")
+    for number, (key, what, limit) in enumerate(RULE_TARGETS, start=len(TARGETS) + 2):
+        ratio = statistics.median(ratios[key])
+        verdicts[key] = ratio <= limit
+        lines.append(f"| {number} | {what} | {statistics.median(medians[key]) * 1000:.3f} | {ratio:.2f} | "
+                     f"{middle_half(ratios[key])} | {limit:g} | {'yes' if ratio <= limit else 'no'} |")
     lines.append("")
     lines.append("| others | median ms | x static C |")
     lines.append("|---|---:|---:|")

@@ -49,6 +49,8 @@ run_seed("narrow_screen", [b"6.1", b"25.3.2024"], columns=1, place=2)
 run_seed("setup_path", [b"SeTuP", b"$other.txt"], place=2)
 run_seed("setup_nowhere", [b"setup", b"/x"], place=0)
 run_seed("end_of_years", [b"31.12.65535", b"1", b"@1.1.0", b"-1"], year=65535, month=12, day=31)
+run_seed("easter_forms", ["Π".encode(), "@Π-48".encode(), b"1", "Πάσχα+49.2030,1".encode(), "!π/99".encode(),
+                          "Πάρτι".encode(), "ΠΑΣΧΑ+5000000.65535".encode()])
 
 # date_text: the target's year, month and day, then whether the text is UTF-8; the text first.
 def date_seed(name, text, year=2024, month=5, day=12, utf8=1):
