@@ -327,6 +327,12 @@ TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
     if (k % 700 == 0) many += "Π+" + std::to_string(k % 61) + " rule " + std::to_string(k) + "\n";
     if (k % 900 == 0) many += "1." + std::to_string(k % 12 + 1) + ",+1.2\trule " + std::to_string(k) + "\n";
   }
+  std::string rules;  // more rules than are kept, and more of their comments than are at hand
+  for (int k = 0; k < 2500; ++k) {
+    rules += (k % 2 == 0 ? "Π" + std::to_string(k % 90 - 45) : std::to_string(k % 28 + 1) + ".5,+1." + std::to_string(k % 4)) +
+             "\tκανόνας " + std::to_string(k) + " με σχόλιο αρκετά μακρύ για να γεμίσει\n";
+    if (k % 100 == 0) rules += std::to_string(k % 31 + 1) + ".5 σημείωση " + std::to_string(k) + "\n";
+  }
   std::string loose;  // more loose comments than are ever at hand
   for (int k = 0; k < 3000; ++k) loose += ". loose note " + std::to_string(k) + std::string(60, 'z') + "\n";
   struct Case {
@@ -346,6 +352,7 @@ TEST_F(AnnotationFiles, KeptNotesAnswerEveryLookupOfARunAsAFreshReading) {
        TextEncoding::CodePage737, 20},
       {"many notes", many, 80, TextEncoding::Utf8, 30},
       {"many loose notes", loose, 80, TextEncoding::Utf8, 3},
+      {"many rules", rules, 80, TextEncoding::Utf8, 40},
       {"empty", "", 80, TextEncoding::Utf8, 5},
   };
   for (const Case& c : kCases) {

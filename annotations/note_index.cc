@@ -59,8 +59,11 @@ void ForgetNotes(NoteIndex& notes) {
   notes.LooseDays.clear();
   notes.LooseMonths.clear();
   notes.Rules.clear();
-  notes.RuleDays.clear();
+  notes.RuleComments.clear();
   notes.RuleDaysKnown = false;
+  notes.RuleDays.clear();
+  notes.RulesByGroup.clear();
+  notes.RuleGroupStarts.fill(0);
   notes.TailStart = -1;
   notes.Comments.clear();
   notes.CommentAt.clear();
@@ -128,12 +131,20 @@ void FileByGroup(NoteIndex& notes) {
   for (std::uint16_t& entry : order) entry = static_cast<std::uint16_t>(entry & ~kTurned);
 }
 
-// Whether the date word of the line is a rule, added to the rules when it is.
-bool ReadRuleOf(std::string_view line, const LineParts& parts, TextEncoding encoding, NoteIndex& notes) {
-  NoteRule rule;
-  if (!ReadNoteRule(line.substr(parts.WordStart, parts.WordEnd - parts.WordStart), encoding, rule)) return false;
-  notes.Rules.push_back(rule);
-  return true;
+// Keeps a rule of the file with its comment, which starts at `commentStart` in the file.
+void KeepRule(NoteIndex& notes, const NoteRule& rule, std::string_view comment, std::int64_t commentStart,
+              TextEncoding encoding) {
+  KeptRule kept;
+  kept.Rule = rule;
+  kept.CommentStart = static_cast<std::uint32_t>(commentStart);
+  kept.CommentBytes = KeptBytesOfComment(comment, notes.Columns, encoding);
+  kept.NotesBefore = static_cast<std::uint16_t>(notes.Notes.size());  // < kMaxKeptNotes
+  kept.CommentAt = kRuleNotAtHand;
+  if (notes.RuleComments.size() + kept.CommentBytes <= kRuleCommentBytes) {
+    kept.CommentAt = static_cast<std::uint32_t>(notes.RuleComments.size());
+    notes.RuleComments.append(comment.substr(0, kept.CommentBytes));
+  }
+  notes.Rules.push_back(kept);
 }
 
 // Takes the file apart line by line in the encoding the input reads it in. The comments of
@@ -156,27 +167,28 @@ bool ReadNotes(NoteIndex& notes, TextInputFile& input, std::uint16_t firstGroup,
     const LineParts parts = PartsOfLine(line, encoding);
     std::uint16_t group = kLooseGroup;
     if (!parts.IsNote) continue;
-    const bool isRule = parts.MaybeRule && ReadRuleOf(line, parts, encoding, notes);
-    if (isRule ? !notes.Rules.back().InRange : (!parts.Date.Valid || !GroupOf(parts.Date, group))) {
-      if (isRule) notes.Rules.pop_back();  // names no day in any year
-      continue;
-    }
+    NoteRule rule;
+    const bool isRule = parts.MaybeRule && ReadNoteRule(line.substr(parts.WordStart, parts.WordEnd - parts.WordStart),
+                                                        encoding, rule);
+    // A rule out of range names no day in any year.
+    if (isRule ? !rule.InRange : (!parts.Date.Valid || !GroupOf(parts.Date, group))) continue;
     const std::int64_t commentStart = lineStart + static_cast<std::int64_t>(parts.CommentStart);
-    if (notes.Notes.size() == kMaxKeptNotes || commentStart + 1024 > std::int64_t{UINT32_MAX}) {
+    if (notes.Notes.size() == kMaxKeptNotes || (isRule && notes.Rules.size() == kMaxKeptRules) ||
+        commentStart + 1024 > std::int64_t{UINT32_MAX}) {
       notes.TailStart = lineStart;  // this note and all after it are read again by each lookup
-      if (isRule) notes.Rules.pop_back();
       break;
     }
     const std::string_view comment = line.substr(parts.CommentStart);
+    if (isRule) {
+      KeepRule(notes, rule, comment, commentStart, encoding);
+      continue;
+    }
     KeptNote note;
     note.CommentStart = static_cast<std::uint32_t>(commentStart);
     note.CommentBytes = KeptBytesOfComment(comment, notes.Columns, encoding) & 0x3FFFu;
     note.YearForm = YearFormOf(parts.Date) & 0x3u;
     note.Year = parts.Date.Year;
-    if (isRule) {
-      notes.LooseDays.push_back(kRuleNote);
-      notes.LooseMonths.push_back(static_cast<std::int16_t>(notes.Rules.size() - 1));  // < kMaxKeptNotes
-    } else if (group == kLooseGroup) {
+    if (group == kLooseGroup) {
       notes.LooseDays.push_back(parts.Date.DayGiven ? parts.Date.Day : std::int16_t{0});
       notes.LooseMonths.push_back(parts.Date.MonthGiven ? parts.Date.Month : std::int16_t{0});
     }
@@ -320,19 +332,45 @@ void FetchComments(NoteIndex& notes, TextInputFile& input, std::uint16_t group) 
   ContinueTextInputAt(input, 0);
 }
 
-// The day that rule `index` names in `year`; all the rules are counted once for each year
-// the lookups go to.
-const NoteDay& RuleDayIn(NoteIndex& notes, std::int16_t index, std::uint16_t year) {
-  if (!notes.RuleDaysKnown || notes.RulesYear != year) {
-    notes.RuleDays.resize(notes.Rules.size());
-    for (std::size_t rule = 0; rule < notes.Rules.size(); ++rule) {
-      NoteDay& day = notes.RuleDays[rule];
-      if (!RuleDayOf(notes.Rules[rule], year, day)) day = NoteDay();  // a Day of 0 matches no target
-    }
-    notes.RuleDaysKnown = true;
-    notes.RulesYear = year;
+// Counts the day each rule names in `year` and files the rules by the group of that day,
+// once for each year the lookups go to.
+void FileRulesForYear(NoteIndex& notes, std::uint16_t year) {
+  if (notes.Rules.empty() || (notes.RuleDaysKnown && notes.RulesYear == year)) return;
+  notes.RuleDaysKnown = true;
+  notes.RulesYear = year;
+  notes.RuleDays.resize(notes.Rules.size());
+  notes.RuleGroupStarts.fill(0);
+  const RuleYear ruleYear = RuleYearOf(year);
+  for (std::size_t rule = 0; rule < notes.Rules.size(); ++rule) {
+    NoteDay& day = notes.RuleDays[rule];
+    if (!RuleDayOf(notes.Rules[rule].Rule, ruleYear, day)) day = NoteDay();  // a Day of 0 matches no target
+    // A day of a rule is a real date, so its group is one of the year's.
+    if (day.Day != 0) ++notes.RuleGroupStarts[GroupOfTarget(TargetFields{day.Day, day.Month, day.Year}) + 1u];
   }
-  return notes.RuleDays[static_cast<std::size_t>(index)];
+  for (std::size_t group = 1; group < notes.RuleGroupStarts.size(); ++group) {
+    notes.RuleGroupStarts[group] += notes.RuleGroupStarts[group - 1];
+  }
+  notes.RulesByGroup.resize(notes.RuleGroupStarts.back());
+  std::array<std::uint32_t, kDayGroups + 2> next = notes.RuleGroupStarts;
+  for (std::size_t rule = 0; rule < notes.Rules.size(); ++rule) {
+    const NoteDay& day = notes.RuleDays[rule];
+    if (day.Day == 0) continue;
+    const std::uint16_t group = GroupOfTarget(TargetFields{day.Day, day.Month, day.Year});
+    notes.RulesByGroup[next[group]++] = static_cast<std::uint16_t>(rule);  // < kMaxKeptRules
+  }
+}
+
+// The comment of rule `index`, from where the rules keep theirs, or else from the file into
+// `scratch`.
+std::string_view CommentOfRule(const NoteIndex& notes, const TextInputFile& input, std::uint16_t index,
+                               std::string& scratch) {
+  const KeptRule& rule = notes.Rules[index];
+  if (rule.CommentAt != kRuleNotAtHand) {
+    return std::string_view(notes.RuleComments).substr(rule.CommentAt, rule.CommentBytes);
+  }
+  scratch.assign(rule.CommentBytes, kBlankByte);
+  static_cast<void>(ReadTextInputAt(input, rule.CommentStart, scratch.data(), rule.CommentBytes));
+  return scratch;
 }
 
 // The comment of note `index`, from the store, or else from the file into `scratch`.
@@ -361,7 +399,24 @@ void ShowIndexedNotes(NoteIndex& notes, TextInputFile& input, NoteLines& lines, 
   std::string scratch;
   std::uint32_t nextLoose = 0;
   std::uint32_t nextOfDay = notes.GroupStarts[group];
-  while (nextLoose < loose || nextOfDay < to) {
+  FileRulesForYear(notes, query.Target.Year);
+  std::uint32_t nextRule = notes.RuleGroupStarts[group];
+  const std::uint32_t rulesTo = notes.RuleGroupStarts[group + 1u];
+  while (nextLoose < loose || nextOfDay < to || nextRule < rulesTo) {
+    if (nextRule < rulesTo) {
+      // The rule goes first when no kept note before it is left to show.
+      const std::uint16_t rule = notes.RulesByGroup[nextRule];
+      const std::uint32_t nextNote = std::min(nextLoose < loose ? notes.ByGroup[nextLoose] : UINT32_MAX,
+                                              nextOfDay < to ? notes.ByGroup[nextOfDay] : UINT32_MAX);
+      if (notes.Rules[rule].NotesBefore <= nextNote) {
+        ++nextRule;
+        const NoteDay& day = notes.RuleDays[rule];
+        if (DayMatches(day, target, query.YearOmitted)) {
+          WriteNote(lines, day, CommentOfRule(notes, input, rule, scratch), encoding, outputs);
+        }
+        continue;
+      }
+    }
     const bool takeLoose = nextOfDay == to ||
                            (nextLoose < loose && notes.ByGroup[nextLoose] < notes.ByGroup[nextOfDay]);
     const std::uint32_t position = takeLoose ? nextLoose++ : nextOfDay++;
@@ -369,10 +424,7 @@ void ShowIndexedNotes(NoteIndex& notes, TextInputFile& input, NoteLines& lines, 
     const KeptNote& note = notes.Notes[index];
     NoteDay day;
     if (takeLoose) {
-      const std::int16_t looseDay = notes.LooseDays[position];
-      day = looseDay == kRuleNote
-                ? RuleDayIn(notes, notes.LooseMonths[position], query.Target.Year)
-                : DayOf(DateOfKept(note, looseDay, notes.LooseMonths[position]), query.Target);
+      day = DayOf(DateOfKept(note, notes.LooseDays[position], notes.LooseMonths[position]), query.Target);
       if (!DayMatches(day, target, query.YearOmitted)) continue;
     } else {
       // Filed by its day and month: only its year can fail to match.
@@ -387,11 +439,12 @@ void ShowIndexedNotes(NoteIndex& notes, TextInputFile& input, NoteLines& lines, 
 
   if (notes.TailStart < 0) return;
   ContinueTextInputAt(input, notes.TailStart);
+  const RuleYear ruleYear = RuleYearOf(query.Target.Year);
   while (!AtTextEnd(input)) {
     const std::string_view line = ReadLineBytes(input);
     const LineParts parts = PartsOfLine(line, encoding);
     NoteDay day;
-    if (!parts.IsNote || !NoteDayOfLine(line, parts, encoding, query.Target, day)) continue;
+    if (!parts.IsNote || !NoteDayOfLine(line, parts, encoding, query.Target, ruleYear, day)) continue;
     if (DayMatches(day, target, query.YearOmitted)) {
       WriteNote(lines, day, line.substr(parts.CommentStart), encoding, outputs);
     }

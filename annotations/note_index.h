@@ -32,7 +32,23 @@ inline constexpr std::size_t kMaxKeptNotes = 12288;
 inline constexpr std::size_t kCommentStoreBytes = 128 * 1024;
 inline constexpr std::uint16_t kNotAtHand = 0xFFFF;
 inline constexpr std::uint16_t kDayGroups = 12 * 31;  // one for each day and month of a year
-inline constexpr std::int16_t kRuleNote = -1;
+
+// A rule of the file as a run keeps it: it names a day anew in every year, so it is filed by
+// the day it names in the year the lookups are in, and its comment is always at hand.
+struct KeptRule {
+  NoteRule Rule;
+  std::uint32_t CommentStart = 0;  // the comment's file position
+  std::uint16_t CommentBytes = 0;  // of the comment's start that a line can ever show
+  std::uint16_t NotesBefore = 0;   // its place in file order: the kept notes before it
+  std::uint32_t CommentAt = 0;     // its place in RuleComments, or kRuleNotAtHand
+};
+inline constexpr std::uint32_t kRuleNotAtHand = 0xFFFFFFFF;
+
+// The rules kept, and the room for their comments: a file of more is read on from the first
+// rule past them by every lookup, as for notes past kMaxKeptNotes, so that a run stays below
+// 2 MiB whatever its file holds.
+inline constexpr std::size_t kMaxKeptRules = 2048;
+inline constexpr std::size_t kRuleCommentBytes = 64 * 1024;
 
 // The notes of the annotation file as the first lookup of a run reads them, kept for the
 // lookups after it, so that a run reads and takes apart the file once however many dates it
@@ -50,15 +66,19 @@ struct NoteIndex {
   std::vector<std::uint16_t> ByGroup;       // indexes of Notes, group after group (their groups
                                             // in file order while the file is read)
   std::array<std::uint32_t, kDayGroups + 2> GroupStarts{};  // where each group begins in ByGroup
-  std::vector<std::int16_t> LooseDays;      // of group 0, in its order; 0 = not given,
-                                            // kRuleNote = a rule, Rules[LooseMonths entry]
+  std::vector<std::int16_t> LooseDays;      // of group 0, in its order; 0 = not given
   std::vector<std::int16_t> LooseMonths;
-  // The rules, which name a day anew in every year and so sit in group 0; the days they name
-  // in the year RulesYear, a Day of 0 where a rule names none.
-  std::vector<NoteRule> Rules;
-  std::vector<NoteDay> RuleDays;
+
+  // The rules in file order, and their comments one after the other. For the year RulesYear:
+  // the day each names (a Day of 0 where it names none), and the rules filed by the group of
+  // that day, each group in file order.
+  std::vector<KeptRule> Rules;
+  std::string RuleComments;
   bool RuleDaysKnown = false;
   std::uint16_t RulesYear = 0;
+  std::vector<NoteDay> RuleDays;
+  std::vector<std::uint16_t> RulesByGroup;
+  std::array<std::uint32_t, kDayGroups + 2> RuleGroupStarts{};
   std::int64_t TailStart = -1;  // where the notes that were not kept begin; -1 = none
 
   // The comments at hand: those of group 0, and of FetchedCount groups from FetchedFirst

@@ -2,25 +2,29 @@
 #include "annotations/note_rule.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
-#include <string>
 
 #include "annotations/easter_word.h"
 #include "calendar/day_number.h"
 #include "calendar/easter.h"
 #include "calendar/integer_wrap.h"
+#include "calendar/weekday.h"
+#include "support/utf8.h"
 
 namespace krono {
 namespace {
 
 // The largest number a rule may hold; a longer run of digits puts the rule out of range.
 constexpr std::uint64_t kLargestNumber = 2147483647;
-constexpr std::int32_t kMinOffset = -500000;
-constexpr std::int32_t kMaxOffset = 5000000;
+constexpr std::int64_t kMinOffset = -500000;
+constexpr std::int64_t kMaxOffset = 5000000;
 
-// The word as it is read, and whether what was read so far makes it a rule.
+// The word's bytes as they are read, and whether what was read so far makes it a rule. All
+// of a rule but its Easter word is ASCII, the same bytes in both encodings.
 struct RuleReader {
-  std::u32string_view Text;
+  std::string_view Text;
+  TextEncoding Encoding = TextEncoding::Utf8;
   std::size_t At = 0;
   bool HoldsMark = false;  // an Easter word, a "," or a ">"
   bool InRange = true;
@@ -28,17 +32,18 @@ struct RuleReader {
 
 bool AtEnd(const RuleReader& reader) { return reader.At == reader.Text.size(); }
 
-bool Takes(RuleReader& reader, char32_t c) {
+bool Takes(RuleReader& reader, char c) {
   if (AtEnd(reader) || reader.Text[reader.At] != c) return false;
   ++reader.At;
   return true;
 }
 
-bool TakesSeparator(RuleReader& reader) { return Takes(reader, U'.') || Takes(reader, U'/'); }
+bool TakesSeparator(RuleReader& reader) { return Takes(reader, '.') || Takes(reader, '/'); }
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A run of at most `most` digits: its value, past kLargestNumber held there, and its length.
+// A run of at most `most` digits: its value, past kLargestNumber held just above it, and its
+// length.
 struct DigitRun {
   std::uint64_t Value = 0;
   std::size_t Count = 0;
@@ -46,7 +51,8 @@ struct DigitRun {
 DigitRun TakeDigits(RuleReader& reader, std::size_t most) {
   DigitRun run;
   while (run.Count < most && !AtEnd(reader) && IsDigit(reader.Text[reader.At])) {
-    run.Value = std::min<std::uint64_t>(run.Value * 10 + (reader.Text[reader.At] - U'0'), kLargestNumber + 1);
+    run.Value = std::min<std::uint64_t>(run.Value * 10 + static_cast<std::uint64_t>(reader.Text[reader.At] - '0'),
+                                        kLargestNumber + 1);
     ++run.Count;
     ++reader.At;
   }
@@ -54,6 +60,36 @@ DigitRun TakeDigits(RuleReader& reader, std::size_t most) {
 }
 
 constexpr std::size_t kAnyCount = 0xFFFF;
+
+// The first characters of the text from `at` on (as many as the Easter word has at most),
+// each with the bytes it ends at.
+struct FirstCharacters {
+  std::array<char32_t, 5> Characters{};
+  std::array<std::size_t, 5> Ends{};
+  std::size_t Count = 0;
+};
+FirstCharacters FirstCharactersAt(std::string_view text, std::size_t at, TextEncoding encoding) {
+  FirstCharacters first;
+  while (first.Count < first.Characters.size() && at < text.size()) {
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    char32_t character = lead;
+    std::size_t length = 1;
+    if (encoding == TextEncoding::CodePage737) {
+      character = CodePage737Character(lead);
+    } else if (lead >= 0x80) {
+      length = ValidSequenceLength(text, at);
+      // The Easter word's letters take two bytes; any other character only has to differ.
+      character = length == 2 ? (char32_t{lead} & 0x1F) << 6 | (static_cast<std::uint8_t>(text[at + 1]) & 0x3Fu)
+                              : U'\uFFFD';
+      length = std::max<std::size_t>(length, 1);
+    }
+    at += length;
+    first.Characters[first.Count] = character;
+    first.Ends[first.Count] = at;
+    ++first.Count;
+  }
+  return first;
+}
 
 // "." or "/" and the digits of a year, when both are there; nothing is taken otherwise.
 void TakeYear(RuleReader& reader, RulePart& part) {
@@ -64,9 +100,8 @@ void TakeYear(RuleReader& reader, RulePart& part) {
     reader.At = start;
     return;
   }
-  part.YearGiven = true;
-  part.YearDigits = static_cast<std::uint8_t>(std::min<std::size_t>(year.Count, 3));
-  part.Year = static_cast<std::int32_t>(std::min<std::uint64_t>(year.Value, kLargestNumber));
+  part.YearForm = static_cast<std::uint8_t>(std::min<std::size_t>(year.Count, 3)) & 0x3u;
+  part.Year = LowSixteenBits(static_cast<std::int64_t>(year.Value));
   if (year.Value > kLargestNumber) reader.InRange = false;
 }
 
@@ -76,8 +111,8 @@ bool TakeDate(RuleReader& reader, RulePart& part) {
   if (day.Count == 0 || !TakesSeparator(reader)) return false;
   const DigitRun month = TakeDigits(reader, 2);
   if (month.Count == 0) return false;
-  part.Day = static_cast<std::uint8_t>(day.Value);
-  part.Month = static_cast<std::uint8_t>(month.Value);
+  part.Day = static_cast<std::uint8_t>(day.Value);      // [0, 99]
+  part.Month = static_cast<std::uint8_t>(month.Value);  // [0, 99]
   if (part.Day < 1 || part.Day > 31 || part.Month < 1 || part.Month > 12) reader.InRange = false;
   TakeYear(reader, part);
   static_cast<void>(TakesSeparator(reader));  // a separator may end the date
@@ -86,41 +121,44 @@ bool TakeDate(RuleReader& reader, RulePart& part) {
 
 // easter = Easter word [ [+|-] digits ] [sep digits]
 bool TakeEaster(RuleReader& reader, RulePart& part) {
-  const std::size_t word = EasterWordLength(reader.Text.substr(reader.At));
+  if (AtEnd(reader) || static_cast<std::uint8_t>(reader.Text[reader.At]) < 0x80) return false;
+  const FirstCharacters first = FirstCharactersAt(reader.Text, reader.At, reader.Encoding);
+  const std::size_t word = EasterWordLength(std::u32string_view(first.Characters.data(), first.Count));
   if (word == 0) return false;
-  reader.At += word;
+  reader.At = first.Ends[word - 1];
   reader.HoldsMark = true;
   part.FromEaster = true;
-  const bool negative = Takes(reader, U'-');
-  const bool sign = negative || Takes(reader, U'+');
+  const bool negative = Takes(reader, '-');
+  const bool sign = negative || Takes(reader, '+');
   const DigitRun offset = TakeDigits(reader, kAnyCount);
   if (sign && offset.Count == 0) return false;
   const std::int64_t value = negative ? -static_cast<std::int64_t>(offset.Value) : static_cast<std::int64_t>(offset.Value);
   if (value < kMinOffset || value > kMaxOffset) reader.InRange = false;
-  part.Offset = static_cast<std::int32_t>(std::clamp<std::int64_t>(value, kMinOffset, kMaxOffset));
+  part.Offset = static_cast<std::int32_t>(std::clamp(value, kMinOffset, kMaxOffset));
   TakeYear(reader, part);
   return true;
 }
 
 // snap = "," [+|-] 1-7 [sep times]
 bool TakeSnap(RuleReader& reader, RulePart& part) {
-  if (!Takes(reader, U',')) return true;
+  if (!Takes(reader, ',')) return true;
   reader.HoldsMark = true;
-  part.Snap.Direction = Takes(reader, U'-')   ? WeekdayDirection::OnOrBefore
-                        : Takes(reader, U'+') ? WeekdayDirection::OnOrAfter
-                                              : WeekdayDirection::Nearest;
-  if (AtEnd(reader) || reader.Text[reader.At] < U'1' || reader.Text[reader.At] > U'7') return false;
-  part.Snap.Weekday = static_cast<std::uint16_t>(reader.Text[reader.At] - U'0');
+  const WeekdayDirection direction = Takes(reader, '-')   ? WeekdayDirection::OnOrBefore
+                                     : Takes(reader, '+') ? WeekdayDirection::OnOrAfter
+                                                          : WeekdayDirection::Nearest;
+  part.Direction = static_cast<std::uint8_t>(direction) & 0x3u;
+  if (AtEnd(reader) || reader.Text[reader.At] < '1' || reader.Text[reader.At] > '7') return false;
+  part.Weekday = static_cast<std::uint8_t>(reader.Text[reader.At] - '0') & 0x7u;
   ++reader.At;
   const std::size_t beforeTimes = reader.At;
   if (TakesSeparator(reader)) {
     const DigitRun times = TakeDigits(reader, kAnyCount);
     if (times.Count == 0) {
-      reader.At = beforeTimes;
+      reader.At = beforeTimes;  // what is left makes the word no rule
       return true;
     }
     if (times.Value > static_cast<std::uint64_t>(kMaxSnapTimes)) reader.InRange = false;
-    part.Snap.Times = static_cast<std::int32_t>(std::min<std::uint64_t>(times.Value, kMaxSnapTimes));
+    part.Times = static_cast<std::uint16_t>(std::min<std::uint64_t>(times.Value, kMaxSnapTimes));
   }
   return true;
 }
@@ -132,51 +170,53 @@ bool TakePart(RuleReader& reader, RulePart& part) {
 
 // The year a part is counted in for a target in `targetYear`.
 std::uint16_t YearOfPart(const RulePart& part, std::uint16_t targetYear) {
-  if (!part.YearGiven) return targetYear;
-  if (part.YearDigits == 1) return LowSixteenBits(WidenedYear(part.Year, 10, targetYear));
-  if (part.YearDigits == 2) return LowSixteenBits(WidenedYear(part.Year, 100, targetYear));
-  return LowSixteenBits(part.Year);
+  switch (part.YearForm) {
+    case 0: return targetYear;
+    case 1: return LowSixteenBits(WidenedYear(part.Year, 10, targetYear));
+    case 2: return LowSixteenBits(WidenedYear(part.Year, 100, targetYear));
+    default: return part.Year;
+  }
 }
 
-bool PartDayOf(const RulePart& part, std::uint16_t targetYear, DayNumber& day) {
-  const std::uint16_t year = YearOfPart(part, targetYear);
+bool PartDayOf(const RulePart& part, const RuleYear& targetYear, DayNumber& day) {
+  const std::uint16_t year = YearOfPart(part, targetYear.Year);
   if (part.FromEaster) {
-    day = OrthodoxEasterDayOf(year) + part.Offset;  // both bounded: far inside 32 bits
+    // Both terms are bounded: far inside 32 bits.
+    day = (part.YearForm == 0 ? targetYear.Easter : OrthodoxEasterDayOf(year)) + part.Offset;
   } else {
     if (part.Day > DaysInMonth(part.Month, year)) return false;
     day = DayNumberOf(CalendarDate{year, part.Month, part.Day});
   }
-  if (part.Snap.Weekday != 0) day = DayNumberOf(SnapToWeekday(DateOfDayNumber(day), part.Snap));
+  if (part.Weekday != 0) {
+    const WeekdaySnap snap{part.Weekday, static_cast<WeekdayDirection>(part.Direction), part.Times};
+    day = DayNumberOf(SnapToWeekday(DateOfDayNumber(day), snap));
+  }
   return true;
 }
 
 }  // namespace
 
-bool ReadNoteRule(std::u32string_view word, NoteRule& rule) {
+bool ReadNoteRule(std::string_view word, TextEncoding encoding, NoteRule& rule) {
   rule = NoteRule();
-  RuleReader reader{word};
+  RuleReader reader{word, encoding};
   if (!TakePart(reader, rule.Parts[0])) return false;
-  rule.PartCount = 1;
-  if (Takes(reader, U'>')) {
+  if (Takes(reader, '>')) {
     reader.HoldsMark = true;
     if (!TakePart(reader, rule.Parts[1])) return false;
-    rule.PartCount = 2;
+    rule.HasSecond = true;
   }
   if (!AtEnd(reader) || !reader.HoldsMark) return false;
   rule.InRange = reader.InRange;
   return true;
 }
 
-bool ReadNoteRule(std::string_view word, TextEncoding encoding, NoteRule& rule) {
-  const std::u32string characters = encoding == TextEncoding::Utf8 ? DecodeUtf8(word) : DecodeCodePage737(word);
-  return ReadNoteRule(characters, rule);
-}
+RuleYear RuleYearOf(std::uint16_t year) { return RuleYear{year, OrthodoxEasterDayOf(year)}; }
 
-bool RuleDayOf(const NoteRule& rule, std::uint16_t targetYear, NoteDay& day) {
+bool RuleDayOf(const NoteRule& rule, const RuleYear& targetYear, NoteDay& day) {
   if (!rule.InRange) return false;
   DayNumber named = 0;
   if (!PartDayOf(rule.Parts[0], targetYear, named)) return false;
-  if (rule.PartCount == 2) {
+  if (rule.HasSecond) {
     DayNumber other = 0;
     if (!PartDayOf(rule.Parts[1], targetYear, other)) return false;
     named = std::max(named, other);
@@ -187,10 +227,10 @@ bool RuleDayOf(const NoteRule& rule, std::uint16_t targetYear, NoteDay& day) {
 }
 
 bool NoteDayOfLine(std::string_view line, const LineParts& parts, TextEncoding encoding, const CalendarDate& target,
-                   NoteDay& day) {
+                   const RuleYear& targetYear, NoteDay& day) {
   NoteRule rule;
   if (parts.MaybeRule && ReadNoteRule(line.substr(parts.WordStart, parts.WordEnd - parts.WordStart), encoding, rule)) {
-    return RuleDayOf(rule, target.Year, day);
+    return RuleDayOf(rule, targetYear, day);
   }
   if (!parts.Date.Valid) return false;
   day = DayOf(parts.Date, target);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "annotations/note_grammar.h"
-#include "calendar/weekday.h"
+#include "calendar/calendar_date.h"
 #include "support/text_encoding.h"
 
 namespace krono {
@@ -23,43 +23,48 @@ namespace krono {
 // of May), "23.4>Π+1" (23 April, or Easter Monday when that is later) are rules; "25.12",
 // "Π+x" and ">Π" are not.
 
-// One part of a rule, as written.
+// One part of a rule, as written, in twelve bytes.
 struct RulePart {
-  bool FromEaster = false;
-  std::uint8_t Day = 0;  // of a date, [0, 99]
-  std::uint8_t Month = 0;
-  std::int32_t Offset = 0;  // of an Easter part, days from Easter Sunday
-  bool YearGiven = false;   // else the target's year
-  std::uint8_t YearDigits = 0;  // 1 or 2 digits are widened around the target's year; 3 or more as written
-  std::int32_t Year = 0;
-  WeekdaySnap Snap;  // Weekday 0 when the part is not moved
+  std::int32_t Offset = 0;   // of an Easter part: days from Easter Sunday, [-500000, 5000000]
+  std::uint16_t Year = 0;    // as written, in 16 bits; one or two digits are widened around the target's
+  std::uint16_t Times = 0;   // of the weekday move, [0, 4680]
+  std::uint8_t Day = 0;      // of a date, [1, 31]
+  std::uint8_t Month = 0;    // [1, 12]
+  bool FromEaster : 1 = false;
+  std::uint8_t YearForm : 2 = 0;   // 0 the target's year, 1 or 2 digits, 3 digits or more
+  std::uint8_t Weekday : 3 = 0;    // 1 = Sunday .. 7 = Saturday; 0 = the part is not moved
+  std::uint8_t Direction : 2 = 0;  // a WeekdayDirection
 };
 
 // A rule read from a note's date word. A rule with a value out of range (month 13, a day of
 // 0 or above 31, an offset outside -500000..5000000, a times count above 4680, a number past
 // 32 bits) is still a rule, and names no day in any year.
 struct NoteRule {
-  bool InRange = false;
-  std::uint8_t PartCount = 0;  // 1, or 2 for "A>B"
   RulePart Parts[2];
+  bool HasSecond = false;  // "A>B"
+  bool InRange = false;
 };
 
-// Whether `word` is a rule, read into `rule`.
-[[nodiscard]] bool ReadNoteRule(std::u32string_view word, NoteRule& rule);
-
-// The same for the bytes of a word of a notes file in `encoding`.
+// Whether the bytes of a date word in `encoding` are a rule, read into `rule`.
 [[nodiscard]] bool ReadNoteRule(std::string_view word, TextEncoding encoding, NoteRule& rule);
+
+// The target's year as the rules of a lookup share it, with its Easter Sunday counted once.
+struct RuleYear {
+  std::uint16_t Year = 0;
+  DayNumber Easter = 0;
+};
+[[nodiscard]] RuleYear RuleYearOf(std::uint16_t year);
 
 // The day that `rule` names for a target in `targetYear`: each part is counted in its own
 // year, else the target's (a year of one or two digits widened around it), and the later of
 // two parts is taken. False when it names none: out of range, or a date past its month's end
 // in that year (29.2 outside leap years).
-[[nodiscard]] bool RuleDayOf(const NoteRule& rule, std::uint16_t targetYear, NoteDay& day);
+[[nodiscard]] bool RuleDayOf(const NoteRule& rule, const RuleYear& targetYear, NoteDay& day);
 
 // Whether the note of `line`, taken apart into `parts`, names a day for `target`, given in
 // `day`: a rule's day, else the day of its date field. False for a date that does not fit
 // 32 bits or a rule that names no day in the target's year.
 [[nodiscard]] bool NoteDayOfLine(std::string_view line, const LineParts& parts, TextEncoding encoding,
-                                 const CalendarDate& target, NoteDay& day);
+                                 const CalendarDate& target, const RuleYear& targetYear, NoteDay& day);
 
 }  // namespace krono

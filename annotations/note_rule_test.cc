@@ -66,7 +66,7 @@ DayNumber DayOfRule(const char* word, std::uint16_t year) {
   NoteRule rule;
   EXPECT_TRUE(ReadNoteRule(word, TextEncoding::Utf8, rule)) << word;
   NoteDay day;
-  if (!RuleDayOf(rule, year, day)) return -1;
+  if (!RuleDayOf(rule, RuleYearOf(year), day)) return -1;
   return DayNumberOf(CalendarDate{static_cast<std::uint16_t>(day.Year), static_cast<std::uint16_t>(day.Month),
                                   static_cast<std::uint16_t>(day.Day)});
 }
@@ -122,7 +122,7 @@ TEST(RuleDayOf, SnapsEachPartBeforeTheLaterIsTaken) {
   NoteRule rule;
   ASSERT_TRUE(ReadNoteRule("Π-7", TextEncoding::Utf8, rule));
   NoteDay day;
-  ASSERT_TRUE(RuleDayOf(rule, 65535, day));
+  ASSERT_TRUE(RuleDayOf(rule, RuleYearOf(65535), day));
   EXPECT_EQ(day.Day, 19);
   EXPECT_EQ(day.Month, 7);
   EXPECT_EQ(day.Year, 0);

@@ -19,13 +19,14 @@ constexpr std::size_t kHeldBackNoteBytes = 64 * 1024;
 bool ShowMatchingLines(TextInputFile& input, NoteLines& lines, const AnnotationQuery& query, std::string& held,
                        RunOutputs& outputs) {
   const TargetFields target = TargetFieldsOf(query.Target);
+  const RuleYear ruleYear = RuleYearOf(query.Target.Year);
   bool allHeld = true;
   while (!AtTextEnd(input)) {
     const std::string_view line = ReadLineBytes(input);
     if (NamesAnotherDay(line, target)) continue;
     const LineParts parts = PartsOfLine(line, input.Encoding);
     NoteDay day;
-    if (!parts.IsNote || !NoteDayOfLine(line, parts, input.Encoding, query.Target, day)) continue;
+    if (!parts.IsNote || !NoteDayOfLine(line, parts, input.Encoding, query.Target, ruleYear, day)) continue;
     if (!DayMatches(day, target, query.YearOmitted)) continue;
     const std::string_view comment = line.substr(parts.CommentStart);
     if (input.EncodingSettled) {
