@@ -30,6 +30,12 @@ namespace krono {
 // stay as they are; the empty path stays empty.
 [[nodiscard]] std::wstring SystemPathOf(const std::string& path);
 
+// Whether a path in the system's form (SystemPathOf) names a device rather than a file of a
+// file system: the console (CON, CONIN$), a port (COM1), a named pipe, a raw disk. Such a
+// name begins "\\.\" or "\\?\", followed by anything but a drive ("C:\"), a share
+// ("UNC\") or a volume's own name ("Volume{...}\").
+[[nodiscard]] bool NamesDevice(const std::wstring& systemPath);
+
 // The error number that stands for a system error code: ENOENT for a missing file, EACCES
 // for a refusal, ENOSPC for a full disk, EPIPE for a pipe with no reader, EEXIST for a
 // name already taken, EBADF for a handle that is no file; EIO for any other.
