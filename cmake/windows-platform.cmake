@@ -22,6 +22,7 @@ set(KRONO_PLATFORM_TESTS
   platform/windows/wide_text_test.cc
   selfconfig/setup_command_windows_test.cc
   platform/windows/user_environment_test.cc
+  platform/windows/command_line_test.cc
   installer/path_tool_windows_test.cc
 )
 

@@ -28,6 +28,18 @@ std::string Utf8Of(std::wstring_view wide) {
   return utf8;
 }
 
+bool HasNoLoneSurrogate(std::wstring_view wide) {
+  for (std::size_t index = 0; index < wide.size(); ++index) {
+    const wchar_t unit = wide[index];
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;  // a low one with no high one before it
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (index + 1 == wide.size() || wide[index + 1] < 0xDC00 || wide[index + 1] > 0xDFFF) return false;
+      ++index;
+    }
+  }
+  return true;
+}
+
 std::wstring SystemPathOf(const std::string& path) {
   const std::wstring wide = WideOf(path);
   if (wide.empty()) return wide;

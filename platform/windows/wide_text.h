@@ -24,6 +24,9 @@ namespace krono {
 // UTF-8 of UTF-16; a lone surrogate becomes U+FFFD.
 [[nodiscard]] std::string Utf8Of(std::wstring_view wide);
 
+// Whether UTF-16 text holds no lone surrogate, so that Utf8Of gives all of it.
+[[nodiscard]] bool HasNoLoneSurrogate(std::wstring_view wide);
+
 // The path in the form the system's wide calls take without a limit of 260 characters:
 // made absolute against the current directory, its "." and ".." parts resolved, "/" made
 // "\", and marked "\\?\" ("\\?\UNC\" for a share). Device names and paths marked already

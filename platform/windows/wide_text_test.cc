@@ -41,6 +41,22 @@ TEST(SystemPathOf, GivesTheFormOfTheWideCallsWithoutALengthLimit) {
   EXPECT_EQ(SystemPathOf("krono.exe"), L"\\\\?\\" + std::wstring(directory) + L"\\krono.exe");
 }
 
+TEST(HasNoLoneSurrogate, FindsASurrogateWithoutItsPartner) {
+  struct Case {
+    std::wstring text;
+    bool whole;
+  };
+  const Case cases[] = {
+      {L"", true},          {L"C:\\Σημειώσεις", true}, {L"a\xD83D\xDE00" L"b", true},  // 😀 as its pair
+      {L"a\xD800" L"b", false}, {L"a\xDC00" L"b", false},         {L"ab\xD83D", false},
+      {L"\xDE00\xD83D", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8Of(c.text));
+    EXPECT_EQ(HasNoLoneSurrogate(c.text), c.whole);
+  }
+}
+
 TEST(NamesDevice, TellsDevicesFromFilesOfAFileSystem) {
   struct Case {
     std::wstring path;
