@@ -12,12 +12,18 @@ set(KRONO_PLATFORM_SOURCES
   platform/windows/interruptions.cc
   platform/windows/console_bytes.cc
   platform/windows/wide_text.cc
+  platform/windows/user_environment.cc
 )
+# The installer's helper works on the user's variables, which only Windows keeps so.
+set(KRONO_INSTALLER_SOURCES installer/path_tool.cc)
 # Tests of what only Windows has; those of what only POSIX has stay out.
 set(KRONO_PLATFORM_TESTS
   platform/windows/files_test.cc
   platform/windows/wide_text_test.cc
   selfconfig/setup_command_windows_test.cc
+  platform/windows/user_environment_test.cc
+  platform/windows/command_line_test.cc
+  installer/path_tool_windows_test.cc
 )
 
 # Everything is linked into each program, the C++ and threads runtimes included: krono.exe

@@ -36,6 +36,15 @@ endforeach()
 add_custom_target(krono_manual_pages ALL DEPENDS ${krono_manual_pages})
 install(FILES ${krono_manual_pages} DESTINATION .)
 
+# The installer's helper, krono-path.exe, which changes the user's PATH whole whatever its
+# length (the installer's own strings hold 1024 characters at most). The installer and the
+# uninstaller carry it and run it from their temporary folder; it is not installed.
+add_executable(krono_path installer/path_tool_main.cc)
+target_link_libraries(krono_path PRIVATE krono_installer)
+target_link_options(krono_path PRIVATE -municode -s)
+set_target_properties(krono_path PROPERTIES OUTPUT_NAME krono-path)
+set(CPACK_KRONO_PATH_TOOL "${CMAKE_CURRENT_BINARY_DIR}/krono-path.exe")
+
 set(CPACK_PACKAGE_NAME KRONO)
 set(CPACK_PACKAGE_VENDOR "KRONO developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "date calculator with dated notes, in Greek")

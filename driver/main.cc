@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   CommandLine commandLine = CommandLineOf(argc, argv);
   inputs.Arguments = std::move(commandLine.Arguments);
   inputs.ArgumentsAreUtf8 = commandLine.ArgumentsAreUtf8;
+  inputs.ArgumentsHeldWhole = commandLine.ArgumentsHeldWhole;
   inputs.ExecutablePath = OwnExecutablePath();
   // The settings block in memory is the one of the file the program was loaded from.
   inputs.ExecutableIsStartedFile = !inputs.ExecutablePath.empty();

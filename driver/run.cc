@@ -51,7 +51,7 @@ void RunArguments(const RunInputs& inputs, RunOutputs& outputs) {
   if (!inputs.ExecutableIsStartedFile) LoadSettings(inputs.ExecutablePath, settings);
   if (AsksForSetup(inputs.Arguments)) {
     const ProgramFile program{inputs.ExecutablePath, inputs.ExecutableIdentity};
-    throw RunEnd{RunSetup(inputs.Arguments, program, settings, outputs) ? kNormalExitStatus
+    throw RunEnd{RunSetup(inputs.Arguments, inputs.ArgumentsHeldWhole, program, settings, outputs) ? kNormalExitStatus
                                                                        : kSetupFailedExitStatus};
   }
 

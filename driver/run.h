@@ -28,6 +28,9 @@ struct RunInputs {
   // The arguments are UTF-8 whatever Terminal.Encoding says (a command line the system
   // hands over in UTF-16); otherwise they are read in Terminal.Encoding.
   bool ArgumentsAreUtf8 = false;
+  // False when the system's text of an argument could not be held whole (a lone UTF-16
+  // surrogate on Windows); SETUP then refuses the path, which would name another file.
+  bool ArgumentsHeldWhole = true;
   // The file the program was loaded from; empty when the system cannot say for certain.
   std::string ExecutablePath;
   // The settings block loaded with the program is that of the file at ExecutablePath, as it

@@ -13,6 +13,9 @@ struct CommandLine {
   // the command line over in UTF-16, and it is given here in UTF-8, so that any name
   // arrives whole. Otherwise they are the bytes as typed, in the terminal's set.
   bool ArgumentsAreUtf8 = false;
+  // False when an argument held what its UTF-8 form cannot: on Windows a lone UTF-16
+  // surrogate, which is given as U+FFFD, so that the text no longer names what was typed.
+  bool ArgumentsHeldWhole = true;
 };
 
 // The arguments of this run: main's `argc` and `argv` where those are the system's own

@@ -22,6 +22,8 @@ struct FileHandle {
 // How a file is opened: ReadOnly and ReadWrite need an existing file, CreateNew makes a new
 // one for reading and writing and fails when the name is taken. Opening never waits: a pipe
 // with no writer or a device that is not ready opens at once (and is then no regular file).
+// On Windows a name of a device (CON, CONIN$, COM1, a named pipe) is not opened at all, since
+// opening one acts on it, and the open fails with ENODEV.
 enum class OpenMode { ReadOnly, ReadWrite, CreateNew };
 
 // The answer of a file call: Succeeded, or the system's error number.

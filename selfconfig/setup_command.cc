@@ -111,15 +111,15 @@ SetupRequest SetupRequestOf(const std::vector<std::string>& arguments) {
   return request;
 }
 
-bool RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program, SettingsBlock& block,
-              RunOutputs& outputs) {
+bool RunSetup(const std::vector<std::string>& arguments, bool argumentsHeldWhole, const ProgramFile& program,
+              SettingsBlock& block, RunOutputs& outputs) {
   // The path is kept as the bytes typed: file names are case-sensitive here, and a path the
   // block cannot hold whole is refused, since a cut one would name another file.
   const SetupRequest request = SetupRequestOf(arguments);
   SettingsBlock changed = block;
   bool stored = false;
   try {
-    stored = request.Valid && SetAnnotationPath(changed, request.Path) &&
+    stored = request.Valid && argumentsHeldWhole && SetAnnotationPath(changed, request.Path) &&
              StoreBlockAtOccurrence(program, 1, changed);
   } catch (const std::bad_alloc&) {
     // Whatever was made on the way has gone with the unwinding; the program is as it was.

@@ -30,10 +30,11 @@ struct SetupRequest {
 
 // Stores the requested path in the program file and answers "Η αλλαγή έγινε επιτυχώς" or
 // "Η αλλαγή απέτυχε" on the console; true when it was stored. An invalid request and a path
-// over 127 bytes are refused, not cut; so is a program whose file is unknown. On success
-// `block` holds the new path. The run ends after it.
-[[nodiscard]] bool RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program,
-                           SettingsBlock& block, RunOutputs& outputs);
+// over 127 bytes are refused, not cut; so is a program whose file is unknown, and a path
+// the system could not hand over whole (`argumentsHeldWhole` false). On success `block`
+// holds the new path. The run ends after it.
+[[nodiscard]] bool RunSetup(const std::vector<std::string>& arguments, bool argumentsHeldWhole,
+                           const ProgramFile& program, SettingsBlock& block, RunOutputs& outputs);
 
 // Gives the program a new copy of its file with `block` in place of the block stored at the
 // n-th occurrence of its marker, or appended when there is none: the copy is written beside

@@ -43,11 +43,12 @@ struct SetupOutcome {
 // SETUP of the program file at `executablePath` as the running program's own: its identity
 // is the one the file has now, unless the test gives another.
 inline SetupOutcome OutcomeOfSetup(const std::vector<std::string>& arguments, const std::string& executablePath,
-                                   SettingsBlock& block, const FileIdentity* identity = nullptr) {
+                                   SettingsBlock& block, const FileIdentity* identity = nullptr,
+                                   bool argumentsHeldWhole = true) {
   CapturedOutputs captured;
   const ProgramFile program{executablePath, identity != nullptr ? *identity : IdentityOfPath(executablePath)};
   SetupOutcome outcome;
-  outcome.status = RunSetup(arguments, program, block, captured.Outputs) ? kNormalExitStatus : kSetupFailedExitStatus;
+  outcome.status = RunSetup(arguments, argumentsHeldWhole, program, block, captured.Outputs) ? kNormalExitStatus : kSetupFailedExitStatus;
   outcome.console = captured.Console;
   EXPECT_EQ(captured.StandardOutput, "");
   return outcome;

@@ -65,15 +65,29 @@ TEST(RunSetup, StoresNothingForARequestItRefuses) {
   ProgramFixture fixture;
   const std::string original = fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after;
   WriteWholeFile(fixture.program, original);
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"setup", "/a", "/b"}, std::vector<std::string>{"setup", "/a\x1B"}}) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool heldWhole;
+  };
+  const Case cases[] = {
+      {{"setup", "/a", "/b"}, true},
+      {{"setup", "/a\x1B"}, true},
+      // A path the system could not hand over whole: U+FFFD stands for what was typed.
+      {{"setup", "/a\uFFFDb"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
     SettingsBlock block = BuiltInSettings();
-    const SetupOutcome outcome = OutcomeOfSetup(arguments, fixture.program.string(), block);
+    const SetupOutcome outcome = OutcomeOfSetup(c.arguments, fixture.program.string(), block, nullptr, c.heldWhole);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.console, kFailed);
     EXPECT_EQ(ReadWholeFile(fixture.program), original);
     EXPECT_EQ(AnnotationPathOf(block), "$KRONO.DAT");
   }
+  // U+FFFD typed as such is a character like any other.
+  SettingsBlock block = BuiltInSettings();
+  EXPECT_EQ(OutcomeOfSetup({"setup", "/a\uFFFDb"}, fixture.program.string(), block).status, 0);
+  EXPECT_EQ(AnnotationPathOf(block), "/a\uFFFDb");
 }
 
 TEST(RunSetup, RewritesOnlyTheFileTheProgramWasLoadedFrom) {

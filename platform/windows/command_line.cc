@@ -22,7 +22,9 @@ CommandLine CommandLineOf(int, char**) {
   KronoStartupInfo startup{0};
   if (__wgetmainargs(&count, &words, &environment, 0, &startup) < 0 || words == nullptr) return commandLine;
   for (int index = 1; index < count; ++index) {
-    if (words[index] != nullptr) commandLine.Arguments.push_back(Utf8Of(words[index]));
+    if (words[index] == nullptr) continue;
+    commandLine.Arguments.push_back(Utf8Of(words[index]));
+    if (!HasNoLoneSurrogate(words[index])) commandLine.ArgumentsHeldWhole = false;
   }
   return commandLine;
 }

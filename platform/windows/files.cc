@@ -118,6 +118,9 @@ FileOutcome OpenFile(FileHandle& handle, const std::string& path, OpenMode mode,
   if (mode != OpenMode::ReadOnly && (newFileMode & 0200u) == 0) flags |= FILE_ATTRIBUTE_READONLY;
   const std::wstring systemPath = SystemPathOf(path);
   if (systemPath.empty()) return FileOutcome{false, ENOENT};
+  // A device is never opened: opening one can connect to a pipe's server, take a port from
+  // the program that uses it, or give the console, none of which holds a file's bytes.
+  if (NamesDevice(systemPath)) return FileOutcome{false, ENODEV};
   // Others may read, write, rename and remove the file while it is open, as elsewhere.
   const HANDLE opened = ::CreateFileW(systemPath.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return FileOutcome{false, LastErrorNumber()};

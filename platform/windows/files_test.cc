@@ -128,6 +128,33 @@ TEST(OpenFile, TakesGreekNamesAndPathsBeyond260Characters) {
   EXPECT_EQ(OpenFile(file, moved, OpenMode::ReadOnly).ErrorNumber, ENOENT);
 }
 
+TEST(OpenFile, NeverOpensADevice) {
+  // A named pipe whose server waits: a client that opened it would be connected to it.
+  const std::wstring pipeName = L"\\\\.\\pipe\\krono-notes-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE server = ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  const std::string devices[] = {"CON", "CONIN$", "COM1", Utf8Of(pipeName), "\\\\?\\pipe\\krono"};
+  for (const std::string& path : devices) {
+    SCOPED_TRACE(path);
+    for (const OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite}) {
+      FileHandle file;
+      const FileOutcome outcome = OpenFile(file, path, mode);
+      EXPECT_FALSE(outcome.Succeeded);
+      EXPECT_EQ(outcome.ErrorNumber, ENODEV);
+      EXPECT_EQ(file.Descriptor, -1);
+    }
+  }
+  // No client ever came: the server's wait for one is still under way.
+  OVERLAPPED waiting{};
+  waiting.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  EXPECT_FALSE(::ConnectNamedPipe(server, &waiting));
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
+  ::CancelIo(server);
+  ::CloseHandle(waiting.hEvent);
+  ::CloseHandle(server);
+}
+
 TEST(SetPermissionBits, GivesTheOwnersWriteBitAsTheReadOnlyAttribute) {
   const TemporaryDirectory directory;
   const std::filesystem::path path = directory.Path / "file";

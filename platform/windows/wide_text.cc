@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace krono {
 
@@ -27,6 +28,18 @@ std::string Utf8Of(std::wstring_view wide) {
   return utf8;
 }
 
+bool HasNoLoneSurrogate(std::wstring_view wide) {
+  for (std::size_t index = 0; index < wide.size(); ++index) {
+    const wchar_t unit = wide[index];
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;  // a low one with no high one before it
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (index + 1 == wide.size() || wide[index + 1] < 0xDC00 || wide[index + 1] > 0xDFFF) return false;
+      ++index;
+    }
+  }
+  return true;
+}
+
 std::wstring SystemPathOf(const std::string& path) {
   const std::wstring wide = WideOf(path);
   if (wide.empty()) return wide;
@@ -46,6 +59,17 @@ std::wstring SystemPathOf(const std::string& path) {
   if (full.rfind(L"\\\\.\\", 0) == 0 || full.rfind(L"\\\\?\\", 0) == 0) return full;
   if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
+}
+
+bool NamesDevice(const std::wstring& systemPath) {
+  if (systemPath.rfind(L"\\\\.\\", 0) != 0 && systemPath.rfind(L"\\\\?\\", 0) != 0) return false;
+  const std::wstring_view rest = std::wstring_view(systemPath).substr(4);
+  const bool drive = rest.size() >= 3 && ((rest[0] >= L'A' && rest[0] <= L'Z') || (rest[0] >= L'a' && rest[0] <= L'z')) &&
+                     rest[1] == L':' && rest[2] == L'\\';
+  const bool share = rest.starts_with(L"UNC\\");
+  // "Volume{...}" alone is the raw volume; a file on it follows a "\".
+  const bool volume = rest.starts_with(L"Volume{") && rest.find(L"}\\") != std::wstring_view::npos;
+  return !drive && !share && !volume;
 }
 
 int ErrorNumberOf(DWORD error) {

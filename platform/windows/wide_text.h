@@ -24,11 +24,20 @@ namespace krono {
 // UTF-8 of UTF-16; a lone surrogate becomes U+FFFD.
 [[nodiscard]] std::string Utf8Of(std::wstring_view wide);
 
+// Whether UTF-16 text holds no lone surrogate, so that Utf8Of gives all of it.
+[[nodiscard]] bool HasNoLoneSurrogate(std::wstring_view wide);
+
 // The path in the form the system's wide calls take without a limit of 260 characters:
 // made absolute against the current directory, its "." and ".." parts resolved, "/" made
 // "\", and marked "\\?\" ("\\?\UNC\" for a share). Device names and paths marked already
 // stay as they are; the empty path stays empty.
 [[nodiscard]] std::wstring SystemPathOf(const std::string& path);
+
+// Whether a path in the system's form (SystemPathOf) names a device rather than a file of a
+// file system: the console (CON, CONIN$), a port (COM1), a named pipe, a raw disk. Such a
+// name begins "\\.\" or "\\?\", followed by anything but a drive ("C:\"), a share
+// ("UNC\") or a volume's own name ("Volume{...}\").
+[[nodiscard]] bool NamesDevice(const std::wstring& systemPath);
 
 // The error number that stands for a system error code: ENOENT for a missing file, EACCES
 // for a refusal, ENOSPC for a full disk, EPIPE for a pipe with no reader, EEXIST for a

@@ -41,6 +41,51 @@ TEST(SystemPathOf, GivesTheFormOfTheWideCallsWithoutALengthLimit) {
   EXPECT_EQ(SystemPathOf("krono.exe"), L"\\\\?\\" + std::wstring(directory) + L"\\krono.exe");
 }
 
+TEST(HasNoLoneSurrogate, FindsASurrogateWithoutItsPartner) {
+  struct Case {
+    std::wstring text;
+    bool whole;
+  };
+  const Case cases[] = {
+      {L"", true},          {L"C:\\Σημειώσεις", true}, {L"a\xD83D\xDE00" L"b", true},  // 😀 as its pair
+      {L"a\xD800" L"b", false}, {L"a\xDC00" L"b", false},         {L"ab\xD83D", false},
+      {L"\xDE00\xD83D", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8Of(c.text));
+    EXPECT_EQ(HasNoLoneSurrogate(c.text), c.whole);
+  }
+}
+
+TEST(NamesDevice, TellsDevicesFromFilesOfAFileSystem) {
+  struct Case {
+    std::wstring path;
+    bool device;
+  };
+  const Case cases[] = {
+      {L"\\\\.\\CON", true},
+      {L"\\\\.\\pipe\\krono", true},
+      {L"\\\\?\\pipe\\krono", true},
+      {L"\\\\?\\CONIN$", true},
+      {L"\\\\.\\PhysicalDrive0", true},
+      {L"\\\\?\\C:", true},  // the raw volume
+      {L"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-000000000000}", true},
+      {L"\\\\?\\C:\\Σημειώσεις\\krono.txt", false},
+      {L"\\\\.\\d:\\notes.txt", false},
+      {L"\\\\?\\UNC\\server\\share\\notes.txt", false},
+      {L"\\\\?\\Volume{0b1c2d3e-0000-0000-0000-000000000000}\\notes.txt", false},
+      {L"C:\\notes.txt", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8Of(c.path));
+    EXPECT_EQ(NamesDevice(c.path), c.device);
+  }
+  for (const char* device : {"CON", "CONIN$", "COM1", "NUL"}) {
+    SCOPED_TRACE(device);
+    EXPECT_TRUE(NamesDevice(SystemPathOf(device)));
+  }
+}
+
 TEST(ErrorNumberOf, GivesTheErrorNumbersOfTheRestOfTheProgram) {
   struct Case {
     DWORD error;

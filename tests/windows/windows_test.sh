@@ -145,6 +145,21 @@ expect_bytes "$KRONO" "$WORK/before.exe"
 [ "$(aside)" = "$left" ] || fail "the refused SETUP put something aside"
 wine cmd /c "attrib -r $(windows_path "$KRONO")" >/dev/null 2>&1
 
+# --- A notes path that names a device gives no notes and never waits for input, on a
+# console (whose keyboard a read would wait for) as well as redirected; the status is 0.
+for device in CON 'CONIN$' COM1 '\\.\pipe\krono-notes'; do
+  cp "$PRISTINE" "$WORK/device.exe"
+  run_exe "$WORK/device.exe" setup "$device"
+  expect_status 0
+  run_exe "$WORK/device.exe"
+  expect_status 0
+  expect_lines "$WORK/out" "$TODAY"
+  expect_file "$WORK/err" ""
+  on_console "wine '$WORK/device.exe' >'$WORK/redirected'; echo \"status \$?\""
+  grep -qx 'status 0' "$WORK/screen" || { cat "$WORK/screen" >&2; fail "the notes path $device on a console"; }
+  expect_lines "$WORK/redirected" "$TODAY"
+done
+
 # --- A directory path beyond 260 characters, Greek names in it: "$" finds the notes beside
 # the program there, and SETUP works.
 DEEP="$WORK"
