@@ -134,6 +134,12 @@ void FileByGroup(NoteIndex& notes) {
 // Keeps a rule of the file with its comment, which starts at `commentStart` in the file.
 void KeepRule(NoteIndex& notes, const NoteRule& rule, std::string_view comment, std::int64_t commentStart,
               TextEncoding encoding) {
+  // Room for all the rules that are kept, taken at once: growing it would hold the old and
+  // the new room at the same time. Pages never used are never touched.
+  if (notes.Rules.empty()) {
+    notes.Rules.reserve(kMaxKeptRules);
+    notes.RuleComments.reserve(kRuleCommentBytes);
+  }
   KeptRule kept;
   kept.Rule = rule;
   kept.CommentStart = static_cast<std::uint32_t>(commentStart);

@@ -61,22 +61,23 @@ DigitRun TakeDigits(RuleReader& reader, std::size_t most) {
 
 constexpr std::size_t kAnyCount = 0xFFFF;
 
-// The first characters of the text from `at` on (as many as the Easter word has at most),
-// each with the bytes it ends at.
+// The first characters of the text from `at` on, up to `count` of them (as many as the Easter
+// word has at most), each with the bytes it ends at.
 struct FirstCharacters {
   std::array<char32_t, 5> Characters{};
   std::array<std::size_t, 5> Ends{};
   std::size_t Count = 0;
 };
-FirstCharacters FirstCharactersAt(std::string_view text, std::size_t at, TextEncoding encoding) {
-  FirstCharacters first;
-  while (first.Count < first.Characters.size() && at < text.size()) {
+void ReadFirstCharacters(std::string_view text, TextEncoding encoding, std::size_t count, FirstCharacters& first) {
+  std::size_t at = first.Count == 0 ? 0 : first.Ends[first.Count - 1];
+  // No letter of the Easter word is ASCII: the word has ended at the first ASCII byte.
+  while (first.Count < count && at < text.size() && static_cast<std::uint8_t>(text[at]) >= 0x80) {
     const auto lead = static_cast<std::uint8_t>(text[at]);
-    char32_t character = lead;
+    char32_t character = U'\uFFFD';
     std::size_t length = 1;
     if (encoding == TextEncoding::CodePage737) {
       character = CodePage737Character(lead);
-    } else if (lead >= 0x80) {
+    } else {
       length = ValidSequenceLength(text, at);
       // The Easter word's letters take two bytes; any other character only has to differ.
       character = length == 2 ? (char32_t{lead} & 0x1F) << 6 | (static_cast<std::uint8_t>(text[at + 1]) & 0x3Fu)
@@ -88,7 +89,6 @@ FirstCharacters FirstCharactersAt(std::string_view text, std::size_t at, TextEnc
     first.Ends[first.Count] = at;
     ++first.Count;
   }
-  return first;
 }
 
 // "." or "/" and the digits of a year, when both are there; nothing is taken otherwise.
@@ -122,10 +122,15 @@ bool TakeDate(RuleReader& reader, RulePart& part) {
 // easter = Easter word [ [+|-] digits ] [sep digits]
 bool TakeEaster(RuleReader& reader, RulePart& part) {
   if (AtEnd(reader) || static_cast<std::uint8_t>(reader.Text[reader.At]) < 0x80) return false;
-  const FirstCharacters first = FirstCharactersAt(reader.Text, reader.At, reader.Encoding);
+  // The first character alone tells whether an Easter word begins; only then are the next
+  // four looked at, to find whether it is the longer one.
+  const std::string_view rest = reader.Text.substr(reader.At);
+  FirstCharacters first;
+  ReadFirstCharacters(rest, reader.Encoding, 1, first);
+  if (EasterWordLength(std::u32string_view(first.Characters.data(), first.Count)) == 0) return false;
+  ReadFirstCharacters(rest, reader.Encoding, first.Characters.size(), first);
   const std::size_t word = EasterWordLength(std::u32string_view(first.Characters.data(), first.Count));
-  if (word == 0) return false;
-  reader.At = first.Ends[word - 1];
+  reader.At += first.Ends[word - 1];
   reader.HoldsMark = true;
   part.FromEaster = true;
   const bool negative = Takes(reader, '-');
