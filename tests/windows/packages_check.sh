@@ -12,12 +12,13 @@ INSTALLER="${2:-}"
 [ -f "$ZIP" ] && [ -f "$INSTALLER" ] || fail "usage: $0 KRONO.ZIP KRONO-SETUP.EXE"
 TODAY="Κυριακή, 12 Μαϊου, 2024           6:17 μ.μ.  133-233 [19]        0     0. 0. 0"$'\n'
 
-# --- The ZIP: one folder with the program, the README and the manual in both languages.
+# --- The ZIP: one folder with the program, the README, the manual in both languages and the
+# example notes.
 mkdir "$WORK/zip"
 (cd "$WORK/zip" && unzip -q "$ZIP")
 folder="$(find "$WORK/zip" -mindepth 1 -maxdepth 1 -type d)"
 [ "$(find "$WORK/zip" -mindepth 1 -maxdepth 1 | wc -l)" = 1 ] || fail "the ZIP does not hold one folder"
-for file in krono.exe README.md krono.html krono.el.html; do
+for file in krono.exe README.md krono.html krono.el.html examples/greek-holidays.txt examples/greek-namedays.txt; do
   [ -s "$folder/$file" ] || fail "the ZIP has no $file"
 done
 grep -q '<meta charset="utf-8"' "$folder/krono.el.html" || fail "the Greek manual page names no character set"
@@ -101,7 +102,8 @@ install() {
   set -e
 }
 expect_installed() {
-  for file in krono.exe README.md krono.html krono.el.html Uninstall.exe; do
+  for file in krono.exe README.md krono.html krono.el.html Uninstall.exe examples/greek-holidays.txt \
+    examples/greek-namedays.txt; do
     [ -s "$installed/$file" ] || fail "$1: no $file in $installed"
   done
   wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "$1: no uninstall entry for the user"
