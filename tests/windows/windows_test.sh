@@ -194,7 +194,17 @@ if [ -n "${KRONO_LINUX:-}" ]; then
 12.5 25.12 1.1 5.5.2024 25.3.1821 31.12.9999
 @29.2.2000 1.3 ,3.2 -400 //2025
 1.1 25.12 12.5.1960 12.5.2025 .,7 ,-1.3
+Π Π-48 Πάσχα+49.2030 @Π 1 Π,2 !π.30 0
 END
+  # Days counted from Easter and rules of the notes, with the name-day calendar as the notes.
+  crlf "$(cat "$(dirname "$0")/../../examples/greek-namedays.txt")" >"$WORK/KRONO.DAT"
+  for arguments in "Π Π+1 Π+2 23.4.2025 25.4.2024 6.5.2024 Π+7.2030 11.12,+1" "!1.1.2025 $(seq -s ' ' 0 40)" "Πάρτι"; do
+    read -r -a words <<<"$arguments"
+    faketime -f "@$MOMENT" "$WORK/krono" "${words[@]}" >"$WORK/linux.out" 2>"$WORK/linux.err" </dev/null || true
+    crlf "$(cat "$WORK/linux.out"; printf x)" | head -c -1 >"$WORK/expected"
+    run_exe "$WORK/krono.exe" "${words[@]}"
+    expect_bytes "$WORK/out" "$WORK/expected"
+  done
 fi
 
 echo "krono.exe under Wine: all checks passed"
