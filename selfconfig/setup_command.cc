@@ -15,6 +15,7 @@
 #include "platform/interruptions.h"
 #include "selfconfig/block_io.h"
 #include "support/command_words.h"
+#include "support/io_failure.h"
 
 namespace krono {
 namespace {
@@ -104,9 +105,10 @@ SetupRequest SetupRequestOf(const std::vector<std::string>& arguments) {
   if (rest > 1) return SetupRequest{};
   SetupRequest request{true, rest == 1 ? arguments[index + 1] : std::string()};
   // A control character cannot be typed into a path on purpose, and shown back it would
-  // drive the terminal.
+  // drive the terminal. The bytes 80..9F stay: they are parts of Greek letters in UTF-8 and
+  // letters themselves in code page 737.
   for (const char byte : request.Path) {
-    if (static_cast<unsigned char>(byte) < 0x20) return SetupRequest{};
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == '\x7F') return SetupRequest{};
   }
   return request;
 }
@@ -126,7 +128,12 @@ bool RunSetup(const std::vector<std::string>& arguments, const ProgramFile& prog
     stored = false;
   }
   if (stored) block = changed;
-  WriteConsoleLine(outputs, stored ? U"Η αλλαγή έγινε επιτυχώς" : U"Η αλλαγή απέτυχε");
+  // The answer is what was done to the program: a message that cannot be written (standard
+  // error closed or full) turns neither a change into a failure nor a failure into another.
+  try {
+    WriteConsoleLine(outputs, stored ? U"Η αλλαγή έγινε επιτυχώς" : U"Η αλλαγή απέτυχε");
+  } catch (const IoFailure&) {
+  }
   return stored;
 }
 

@@ -21,7 +21,8 @@ struct ProgramFile {
 // The annotation path a SETUP command line asks for: the whole argument after the one that
 // holds the word SETUP, blanks included, as the bytes typed; the empty path when there is
 // none. Valid is false when the word SETUP shares its argument with other words, when more
-// arguments follow the path, or when the path holds a control character (below 20 hex).
+// arguments follow the path, or when the path holds a control character (below 20 hex, or
+// DEL).
 struct SetupRequest {
   bool Valid = false;
   std::string Path;
@@ -31,7 +32,8 @@ struct SetupRequest {
 // Stores the requested path in the program file and answers "Η αλλαγή έγινε επιτυχώς" or
 // "Η αλλαγή απέτυχε" on the console; true when it was stored. An invalid request and a path
 // over 127 bytes are refused, not cut; so is a program whose file is unknown. On success
-// `block` holds the new path. The run ends after it.
+// `block` holds the new path. A message that cannot be written changes nothing of the
+// answer. The run ends after it.
 [[nodiscard]] bool RunSetup(const std::vector<std::string>& arguments, const ProgramFile& program,
                            SettingsBlock& block, RunOutputs& outputs);
 
