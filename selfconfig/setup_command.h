@@ -39,13 +39,16 @@ struct SetupRequest {
 
 // Gives the program a new copy of its file with `block` in place of the block stored at the
 // n-th occurrence of its marker, or appended when there is none: the copy is written beside
-// it under a fresh name, with the same permission bits, owner and group as far as this user
-// may give them (at least one of owner and group kept), pushed to the disk and put in its
-// place, provided the file there is still the program's. A program this process may not write
-// is left alone. True only when all of that succeeded; otherwise the program is as it was
-// and the copy is gone, whatever ended the work: a failed write, a file-size limit, no
-// memory, or a request to end the program (which then ends it, once the copy is gone). The
-// copy takes fixed memory, whatever the file's size.
+// it (without a name until it is whole, where the file system allows, else under a fresh
+// one), with the same permission bits and extended attributes (its access control list and
+// capabilities among them), and the owner and group as far as this user may give them (at
+// least one of them kept, and the one lost given no right that others lack), pushed to the
+// disk and put in its place, provided the file there is still the program's. A program this
+// process may not write, or whose name may not be replaced, is left alone, and so is one
+// whose rights the copy cannot have exactly. True only when all of that succeeded;
+// otherwise the program is as it was and the copy is gone, whatever ended the work: a
+// failed write, a file-size limit, no memory, or a request to end the program (which then
+// ends it, once the copy is gone). The copy takes fixed memory, whatever the file's size.
 [[nodiscard]] bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n,
                                           const SettingsBlock& block);
 
