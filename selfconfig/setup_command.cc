@@ -88,9 +88,9 @@ enum class Naming { CreateNamed, NameUnnamed };
 
 // Gives the copy the program's owner and group, as far as this user may: only a privileged
 // user can give a file away, but any member of the program's group can keep that group, so
-// that the others of a shared directory can still rewrite the program after this one. The
-// owner goes first, since a change of owner clears the set-user-ID and set-group-ID bits.
-// False when the copy keeps neither the owner nor the group.
+// that the others of a shared directory can still rewrite the program after this one. They
+// go first, since a change of either takes away the set-ID bits and capabilities, which come
+// last. False when the copy keeps neither the owner nor the group.
 [[nodiscard]] bool GiveOwnerAndGroup(const FileHandle& copy, const FileFacts& program) {
   if (!SetOwner(copy, program.Owner, program.Group).Succeeded) {
     static_cast<void>(SetGroup(copy, program.Group));

@@ -188,9 +188,10 @@ FileOutcome AttributeValueOf(int descriptor, const std::string& name, std::strin
 // The flags a Linux file system keeps for a file or directory beyond its permission bits
 // (append-only, immutable); none where it keeps no such flags.
 int InodeFlagsOf(int descriptor) {
-  int flags = 0;
-  if (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) != 0) return 0;
-  return flags;
+  // The request is declared for a long, and file systems answer with an int: room for both.
+  int flags[2] = {0, 0};
+  if (::ioctl(descriptor, FS_IOC_GETFLAGS, flags) != 0) return 0;
+  return flags[0];
 }
 
 }  // namespace
