@@ -6,7 +6,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,26 +68,28 @@ TEST(RunSetup, KeepsTheExtendedAttributesAndTakesNoneFromTheDirectory) {
   WriteWholeFile(fixture.program, fixture.before + BlockWithPath("$KRONO.DAT"));
   const std::string list = ControlList(4002);
   ASSERT_EQ(::chmod(program.c_str(), 0751), 0);
-  if (::setxattr(program.c_str(), "user.origin", "packaged", 8, 0) != 0 ||
-      ::setxattr(program.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
-    GTEST_SKIP() << "the file system keeps no user attributes or access control lists (" << errno << ")";
-  }
+  const bool attributes = ::setxattr(program.c_str(), "user.origin", "packaged", 8, 0) == 0;
+  const bool lists = ::setxattr(program.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) == 0;
+  if (!attributes && !lists) GTEST_SKIP() << "the file system keeps no user attributes or access control lists";
   // New files of the directory would get a list that lets user 4003 write them.
   const std::string inherited = ControlList(4003);
-  ASSERT_EQ(::setxattr(fixture.directory.Path.c_str(), "system.posix_acl_default", inherited.data(),
-                       inherited.size(), 0), 0);
+  if (lists) {
+    ASSERT_EQ(::setxattr(fixture.directory.Path.c_str(), "system.posix_acl_default", inherited.data(),
+                         inherited.size(), 0), 0);
+  }
   struct stat before {};
   ASSERT_EQ(::stat(program.c_str(), &before), 0);
 
   SettingsBlock block = BuiltInSettings();
   EXPECT_EQ(OutcomeOfSetup({"setup", "/kept"}, program, block).status, 0);
   EXPECT_EQ(ReadWholeFile(fixture.program), fixture.before + BlockWithPath("/kept"));
-  EXPECT_EQ(AttributeOf(program, "user.origin"), "packaged");
-  EXPECT_EQ(AttributeOf(program, "system.posix_acl_access"), list);
+  EXPECT_EQ(AttributeOf(program, "user.origin"), attributes ? "packaged" : "(none)");
+  EXPECT_EQ(AttributeOf(program, "system.posix_acl_access"), lists ? list : "(none)");
   struct stat after {};
   ASSERT_EQ(::stat(program.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode, before.st_mode);
 
+  if (!lists) return;
   // A program without a list of its own gets none from the directory.
   ASSERT_EQ(::removexattr(program.c_str(), "system.posix_acl_access"), 0);
   ASSERT_EQ(::chmod(program.c_str(), 0750), 0);

@@ -412,20 +412,22 @@ row_rights_beyond_bits() {
   # right it did not have, and none loses one.
   fresh_program rights
   chmod 0750 "$PROGRAM"
-  if ! setfacl -m u:4002:rwx,g:4242:r-x "$PROGRAM" 2>/dev/null ||
-    ! setfattr -n user.origin -v packaged "$PROGRAM" 2>/dev/null; then
-    echo "safety: the file system keeps no access control lists or user attributes; the rights row was left out" >&2
-    return
+  local lists=true privileged=false
+  if setfacl -m u:4002:rwx,g:4242:r-x "$PROGRAM" 2>/dev/null; then
+    [ "$(stat -c %a "$PROGRAM")" = 770 ] || fail "rights: the list's mask is not the group's bits"
+  else
+    lists=false
+    echo "safety: the file system keeps no access control lists; those parts of the rights row were left out" >&2
   fi
-  local privileged=false
+  setfattr -n user.origin -v packaged "$PROGRAM" 2>/dev/null ||
+    echo "safety: the file system keeps no user attributes; that part of the rights row was left out" >&2
   [ "$(id -u)" != 0 ] || privileged=true
   if $privileged; then
     setcap cap_net_bind_service+ep "$PROGRAM" || fail "rights: no capability could be given"
   else
-    echo "safety: without privileges no capability can be given; that part of the rights row was left out" >&2
+    echo "safety: without privileges no capability can be given; those parts of the rights row were left out" >&2
   fi
   rights_of "$PROGRAM" >"$WORK/rights.before"
-  [ "$(stat -c %a "$PROGRAM")" = 770 ] || fail "rights: the list's mask is not the group's bits"
   run "$PROGRAM" setup /x
   expect_status 0
   rights_of "$PROGRAM" >"$WORK/rights.after"
@@ -433,15 +435,17 @@ row_rights_beyond_bits() {
     fail "rights: before SETUP $(cat "$WORK/rights.before"), after it $(cat "$WORK/rights.after")"
 
   # A directory whose list would give user 4003 the right to run a new file.
-  fresh_program inherited
-  chmod 0750 "$PROGRAM"
-  setfacl -d -m u:4003:rwx "$WORK/inherited"
-  rights_of "$PROGRAM" >"$WORK/rights.before"
-  run "$PROGRAM" setup /x
-  expect_status 0
-  rights_of "$PROGRAM" >"$WORK/rights.after"
-  cmp -s "$WORK/rights.before" "$WORK/rights.after" ||
-    fail "rights: in a directory with a list for new files SETUP gave $(cat "$WORK/rights.after")"
+  if $lists; then
+    fresh_program inherited
+    chmod 0750 "$PROGRAM"
+    setfacl -d -m u:4003:rwx "$WORK/inherited"
+    rights_of "$PROGRAM" >"$WORK/rights.before"
+    run "$PROGRAM" setup /x
+    expect_status 0
+    rights_of "$PROGRAM" >"$WORK/rights.after"
+    cmp -s "$WORK/rights.before" "$WORK/rights.after" ||
+      fail "rights: in a directory with a list for new files SETUP gave $(cat "$WORK/rights.after")"
+  fi
 
   $privileged || return 0
   # An owner who may not give a capability, and one who would lose the program's group: the
