@@ -6,9 +6,9 @@
 namespace krono {
 
 // While a hold lives, a request to end the program (on POSIX systems every signal whose
-// default is to end it: hang-up, interrupt, terminate, a timer, a limit of processor time,
-// the user's own, and the rest) waits instead of ending it at once, and a write past the
-// file-size limit fails instead of ending it. So work that must finish or be undone (a new
+// default action ends it, but the one no program can catch: hang-up, interrupt, terminate,
+// a timer, a limit of processor time, the user's own signals) waits instead of ending it at
+// once, and a write past the file-size limit fails instead of ending it. So work that must finish or be undone (a new
 // copy of the program removed again) is never cut off halfway; a request that came
 // meanwhile takes effect as the hold goes, with the status it would have had. A request the
 // program was told to ignore when the hold began stays ignored: it is no request. Holds do
