@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/text_encoding.h"
+
 namespace krono {
 namespace {
 
@@ -28,7 +30,11 @@ void ReportProblem(RunOutputs& outputs, const ShortString& message) {
     ClearConsoleLine(outputs);
     ShortString report = outputs.Terminal.ConsoleIsTerminal ? U"\r" : U"";
     report += U"ΠΡΟΒΛΗΜΑ: ";
-    report += message;
+    // A report may show back what was typed, which is shown as characters, never as
+    // commands to the terminal, as a note's comment is.
+    ShortString shown = message;
+    MaskControlCharacters(shown);
+    report += shown;
     WriteConsoleLine(outputs, report);
   }
   throw RunEnd{kProblemExitStatus};

@@ -22,8 +22,8 @@ struct RunEnd {
 };
 
 // Ends the run with exit status 2 after "ΠΡΟΒΛΗΜΑ: " and the message on the console (on
-// a terminal the line is cleared first and a carriage return leads). An empty message
-// writes nothing.
+// a terminal the line is cleared first and a carriage return leads). Control characters of
+// the message (C0 but TAB, DEL, C1) are written as "?". An empty message writes nothing.
 [[noreturn]] void ReportProblem(RunOutputs& outputs, const ShortString& message);
 
 // The end of a run that met an input/output failure: what standard output holds back is

@@ -26,6 +26,26 @@ TEST(ReportProblem, ElsewhereWritesOnlyTheReport) {
   EXPECT_EQ(captured.Console, "ΠΡΟΒΛΗΜΑ: Ακυρος μήνας\n");
 }
 
+struct MaskCase {
+  const char32_t* message;
+  const char* written;
+};
+const MaskCase kMaskCases[] = {
+    {U"Ακυρος αριθμός -\u009B2J", "ΠΡΟΒΛΗΜΑ: Ακυρος αριθμός -?2J\n"},
+    {U"Ακυρος αριθμός \u001B[31m\u0007", "ΠΡΟΒΛΗΜΑ: Ακυρος αριθμός ?[31m?\n"},
+    {U"a\u007Fb\u0080c\u009Fd\u00A0e", "ΠΡΟΒΛΗΜΑ: a?b?c?d\u00A0e\n"},
+    {U"a\tb\rc", "ΠΡΟΒΛΗΜΑ: a\tb?c\n"},
+};
+
+TEST(ReportProblem, WritesTheControlCharactersOfTheMessageAsQuestionMarks) {
+  for (const MaskCase& c : kMaskCases) {
+    SCOPED_TRACE(c.written);
+    CapturedOutputs captured(TerminalFacts{80, false, TextEncoding::Utf8});
+    EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, c.message); }), kProblemExitStatus);
+    EXPECT_EQ(captured.Console, c.written);
+  }
+}
+
 TEST(ReportProblem, AnEmptyMessageWritesNothing) {
   CapturedOutputs captured(TerminalFacts{80, true, TextEncoding::Utf8});
   EXPECT_EQ(StatusOfEnd([&] { ReportProblem(captured.Outputs, U""); }), kProblemExitStatus);

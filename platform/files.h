@@ -60,6 +60,9 @@ struct FileFacts {
   std::uint32_t Owner = 0;
   std::uint32_t Group = 0;
   FileIdentity Identity;
+  // Fewer bytes are stored for the file than its size: it may have holes, stretches that
+  // read as zero bytes and are stored nowhere. False where the system does not tell.
+  bool MayHaveHoles = false;
 };
 [[nodiscard]] FileFacts FactsOfFile(const FileHandle& handle);
 
@@ -87,6 +90,35 @@ struct ReadOutcome {
 [[nodiscard]] FileOutcome SetPermissionBits(const FileHandle& handle, std::uint32_t bits);
 [[nodiscard]] FileOutcome SetOwner(const FileHandle& handle, std::uint32_t owner, std::uint32_t group);
 [[nodiscard]] FileOutcome SetGroup(const FileHandle& handle, std::uint32_t group);
+
+// Creates a file without a name in `directory` (the current one when empty), for reading
+// and writing, with the permission bits `mode` (less the umask). It goes away with its
+// last descriptor, whatever ends the program, unless NameUnnamedFile names it. Fails where
+// the system or the file system makes no such files.
+[[nodiscard]] FileOutcome CreateUnnamedFile(FileHandle& handle, const std::string& directory, std::uint32_t mode);
+
+// Gives a file made by CreateUnnamedFile the name `path`, in its directory; fails with
+// EEXIST when the name is taken.
+[[nodiscard]] FileOutcome NameUnnamedFile(const FileHandle& handle, const std::string& path);
+
+// Gives `to` the extended attributes of `from` (its access control list, capabilities and
+// user attributes among them) and takes from `to` those that `from` has not (an access
+// control list inherited from its directory, say). Fails with the first attribute that
+// cannot be read, given or taken, and `to` may then hold some of them.
+[[nodiscard]] FileOutcome CopyExtendedAttributes(const FileHandle& from, const FileHandle& to);
+
+// Whether a rename in `directory` can replace the open `file` at all: fails with EPERM when
+// the directory or the file is append-only or immutable, since neither lets a name go.
+// Nothing is opened for writing.
+[[nodiscard]] FileOutcome CheckReplaceable(const std::string& directory, const FileHandle& file);
+
+// Where the data after a hole that spans `position` begins: `position` itself when it holds
+// data or the system cannot tell, INT64_MAX when nothing but the hole follows.
+[[nodiscard]] std::int64_t EndOfHoleAt(const FileHandle& handle, std::int64_t position);
+
+// Where the first hole at or after `position` begins: the end of the file when there is
+// none before it, INT64_MAX when the system cannot tell.
+[[nodiscard]] std::int64_t NextHoleAt(const FileHandle& handle, std::int64_t position);
 
 // Closes the file now, with the outcome of the close.
 [[nodiscard]] FileOutcome CloseFile(FileHandle& handle);

@@ -5,14 +5,17 @@
 
 namespace krono {
 
-// While a hold lives, a request to end the program (hang-up, interrupt, quit, terminate)
-// waits instead of ending it at once, and a write past the file-size limit fails instead of
-// ending it. So work that must finish or be undone (a new copy of the program removed
-// again) is never cut off halfway; a request that came meanwhile takes effect as the hold
-// goes, with the status it would have had. Holds do not nest.
+// While a hold lives, a request to end the program (on POSIX systems every signal whose
+// default action ends it, but the one no program can catch: hang-up, interrupt, terminate,
+// a timer, a limit of processor time, the user's own signals) waits instead of ending it at
+// once, and a write past the file-size limit fails instead of ending it. So work that must finish or be undone (a new
+// copy of the program removed again) is never cut off halfway; a request that came
+// meanwhile takes effect as the hold goes, with the status it would have had. A request the
+// program was told to ignore when the hold began stays ignored: it is no request. Holds do
+// not nest.
 struct InterruptionHold {
   bool Held = false;
-  std::uint32_t HeldBefore = 0;         // the requests already held by the caller, one bit each
+  std::uint64_t Waiting = 0;            // the requests this hold keeps waiting, one bit each
   bool FileSizeSignalIgnored = false;   // what the file-size limit did before the hold
 
   InterruptionHold() = default;

@@ -15,6 +15,7 @@
 #include "platform/interruptions.h"
 #include "selfconfig/block_io.h"
 #include "support/command_words.h"
+#include "support/io_failure.h"
 
 namespace krono {
 namespace {
@@ -22,12 +23,15 @@ namespace {
 constexpr std::int64_t kCopyChunkSize = 65536;              // the copy's whole memory
 constexpr int kNameAttempts = 100;
 constexpr std::uint32_t kPrivateFileMode = 0600;  // until the copy gets the program's own bits
+constexpr std::uint32_t kSetUserId = 04000;
+constexpr std::uint32_t kSetGroupId = 02000;
 
-// The new copy of the program while it is written. It goes away with this record unless it
-// was renamed over the program, so no way out of the store (a run-time failure included)
-// leaves it behind.
+// The new copy of the program while it is written. A copy made without a name leaves
+// nothing behind whatever ends the program; one that has a name goes away with this record
+// unless it was renamed over the program, so no way out of the store (a run-time failure
+// included) leaves it behind.
 struct TemporaryCopy {
-  std::string Path;
+  std::string Path;  // empty while the copy has no name
   bool Installed = false;
 
   TemporaryCopy() = default;
@@ -39,7 +43,7 @@ struct TemporaryCopy {
 };
 
 // Where the names of the copies begin; a seed from the system's randomness when it has
-// some, else from the clock. Names only need to differ most of the time: each is created
+// some, else from the clock. Names only need to differ most of the time: each is taken
 // exclusively, and a taken one is passed over.
 [[nodiscard]] std::uint64_t NameSeed() {
   try {
@@ -50,14 +54,22 @@ struct TemporaryCopy {
   }
 }
 
-// Creates a file of its own in `directory`, under a name that no other file had.
-[[nodiscard]] bool CreateCopyBeside(const std::string& directory, TemporaryCopy& copy, FileHandle& file) {
+// How the copy gets its name: made as a new file under it, or given to the copy made
+// without one.
+enum class Naming { CreateNamed, NameUnnamed };
+
+// Gives the copy a name in `directory` that no other file had.
+[[nodiscard]] bool GiveFreshName(const std::string& directory, Naming naming, TemporaryCopy& copy, FileHandle& file) {
   std::mt19937_64 names(NameSeed());
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
     const std::string candidate = directory + ".krono-setup-" + suffix;
-    const FileOutcome outcome = OpenFile(file, candidate, OpenMode::CreateNew, kPrivateFileMode);
+    FileOutcome outcome;
+    switch (naming) {
+      case Naming::CreateNamed: outcome = OpenFile(file, candidate, OpenMode::CreateNew, kPrivateFileMode); break;
+      case Naming::NameUnnamed: outcome = NameUnnamedFile(file, candidate); break;
+    }
     if (outcome.Succeeded) {
       copy.Path = candidate;
       return true;
@@ -67,17 +79,42 @@ struct TemporaryCopy {
   return false;
 }
 
+// Creates a file of its own in `directory`: without a name where the file system makes such
+// files, else under a fresh name.
+[[nodiscard]] bool CreateCopyBeside(const std::string& directory, TemporaryCopy& copy, FileHandle& file) {
+  if (CreateUnnamedFile(file, directory, kPrivateFileMode).Succeeded) return true;
+  return GiveFreshName(directory, Naming::CreateNamed, copy, file);
+}
+
 // Gives the copy the program's owner and group, as far as this user may: only a privileged
 // user can give a file away, but any member of the program's group can keep that group, so
-// that the others of a shared directory can still rewrite the program after this one. The
-// owner goes first, since a change of owner clears the set-user-ID and set-group-ID bits.
-// False when the copy keeps neither the owner nor the group.
+// that the others of a shared directory can still rewrite the program after this one. They
+// go first, since a change of either takes away the set-ID bits and capabilities, which come
+// last. False when the copy keeps neither the owner nor the group.
 [[nodiscard]] bool GiveOwnerAndGroup(const FileHandle& copy, const FileFacts& program) {
   if (!SetOwner(copy, program.Owner, program.Group).Succeeded) {
     static_cast<void>(SetGroup(copy, program.Group));
   }
   const FileFacts given = FactsOfFile(copy);
   return given.Known && (given.Owner == program.Owner || given.Group == program.Group);
+}
+
+// Gives the copy the program's rights, once its last byte is written, since a write takes
+// the set-user-ID and set-group-ID bits and any capabilities away: the extended attributes
+// (an access control list among them), then the permission bits. False when the copy would
+// not have exactly the program's bits, or would hand what the program's owner or group may
+// do to another user or group: the program is better left as it was than given rights
+// widened or lost.
+[[nodiscard]] bool GiveRights(const FileHandle& program, const FileHandle& copy, const FileFacts& facts) {
+  if (!CopyExtendedAttributes(program, copy).Succeeded) return false;
+  if (!SetPermissionBits(copy, facts.PermissionBits).Succeeded) return false;
+  const FileFacts given = FactsOfFile(copy);
+  if (!given.Known || given.PermissionBits != facts.PermissionBits) return false;
+  const std::uint32_t bits = facts.PermissionBits;
+  if (given.Owner != facts.Owner && (bits & kSetUserId) != 0) return false;
+  // A group's bits that others have as well are no right of that group's.
+  const std::uint32_t groupOnly = (bits >> 3) & ~bits & 07u;
+  return given.Group == facts.Group || ((bits & kSetGroupId) == 0 && groupOnly == 0);
 }
 
 // Copies the bytes from `from` up to `to` of one file to the same positions of another, a
@@ -104,9 +141,10 @@ SetupRequest SetupRequestOf(const std::vector<std::string>& arguments) {
   if (rest > 1) return SetupRequest{};
   SetupRequest request{true, rest == 1 ? arguments[index + 1] : std::string()};
   // A control character cannot be typed into a path on purpose, and shown back it would
-  // drive the terminal.
+  // drive the terminal. The bytes 80..9F stay: they are parts of Greek letters in UTF-8 and
+  // letters themselves in code page 737.
   for (const char byte : request.Path) {
-    if (static_cast<unsigned char>(byte) < 0x20) return SetupRequest{};
+    if (static_cast<unsigned char>(byte) < 0x20 || byte == '\x7F') return SetupRequest{};
   }
   return request;
 }
@@ -126,7 +164,12 @@ bool RunSetup(const std::vector<std::string>& arguments, bool argumentsHeldWhole
     stored = false;
   }
   if (stored) block = changed;
-  WriteConsoleLine(outputs, stored ? U"Η αλλαγή έγινε επιτυχώς" : U"Η αλλαγή απέτυχε");
+  // The answer is what was done to the program: a message that cannot be written (standard
+  // error closed or full) turns neither a change into a failure nor a failure into another.
+  try {
+    WriteConsoleLine(outputs, stored ? U"Η αλλαγή έγινε επιτυχώς" : U"Η αλλαγή απέτυχε");
+  } catch (const IoFailure&) {
+  }
   return stored;
 }
 
@@ -144,6 +187,10 @@ bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const S
   // A program file its user may not write keeps its settings, even where its directory
   // would allow a new file in its place.
   if (!CheckWriteAccess(path).Succeeded) return false;
+  const std::string directory(DirectoryOf(path));
+  // Where no name may go (an append-only or immutable directory or program), the copy could
+  // neither take the program's place nor, once named, be removed again.
+  if (!CheckReplaceable(directory, source).Succeeded) return false;
 
   const std::int32_t found = FindOccurrence(source, n, MarkerOf(block));
   // A marker at the file's first byte has no room for the length byte before it: the load
@@ -153,7 +200,6 @@ bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const S
   const std::int64_t position = found >= 0 ? std::int64_t{found} : facts.Size;  // else appended
 
   std::vector<char> chunk(static_cast<std::size_t>(kCopyChunkSize));
-  const std::string directory(DirectoryOf(path));
   // Declared before the copy, so that the copy is gone before a request to end the program
   // that came meanwhile takes effect.
   InterruptionHold hold;
@@ -162,16 +208,19 @@ bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n, const S
   FileHandle target;
   if (!CreateCopyBeside(directory, copy, target)) return false;
   if (!GiveOwnerAndGroup(target, facts)) return false;
-  if (!SetPermissionBits(target, facts.PermissionBits).Succeeded) return false;
 
   if (!CopyBytes(source, target, 0, position, chunk)) return false;
   if (!WriteFileAt(target, position, &block, kSettingsBlockSize).Succeeded) return false;
   if (!CopyBytes(source, target, position + kSettingsBlockSize, facts.Size, chunk)) return false;
-  if (!SyncFile(target).Succeeded || !CloseFile(target).Succeeded) return false;
+  if (!GiveRights(source, target, facts)) return false;
+  if (!SyncFile(target).Succeeded) return false;
 
   // The last look before the copy takes the program's place: the work was not called off,
-  // and the name still leads to the file that was copied.
+  // and the name still leads to the file that was copied. A copy without a name gets one
+  // only now that it is whole and on the disk.
   if (InterruptionRequested(hold) || IdentityOfPath(path) != program.Identity) return false;
+  if (copy.Path.empty() && !GiveFreshName(directory, Naming::NameUnnamed, copy, target)) return false;
+  if (!CloseFile(target).Succeeded) return false;
   if (!InstallProgramCopy(copy.Path, path).Succeeded) return false;
   copy.Installed = true;
   // The new program is whole and in place; a directory that cannot be flushed now cannot

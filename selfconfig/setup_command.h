@@ -21,7 +21,8 @@ struct ProgramFile {
 // The annotation path a SETUP command line asks for: the whole argument after the one that
 // holds the word SETUP, blanks included, as the bytes typed; the empty path when there is
 // none. Valid is false when the word SETUP shares its argument with other words, when more
-// arguments follow the path, or when the path holds a control character (below 20 hex).
+// arguments follow the path, or when the path holds a control character (below 20 hex, or
+// DEL).
 struct SetupRequest {
   bool Valid = false;
   std::string Path;
@@ -32,19 +33,23 @@ struct SetupRequest {
 // "Η αλλαγή απέτυχε" on the console; true when it was stored. An invalid request and a path
 // over 127 bytes are refused, not cut; so is a program whose file is unknown, and a path
 // the system could not hand over whole (`argumentsHeldWhole` false). On success `block`
-// holds the new path. The run ends after it.
+// holds the new path. A message that cannot be written changes nothing of the answer. The
+// run ends after it.
 [[nodiscard]] bool RunSetup(const std::vector<std::string>& arguments, bool argumentsHeldWhole,
                            const ProgramFile& program, SettingsBlock& block, RunOutputs& outputs);
 
 // Gives the program a new copy of its file with `block` in place of the block stored at the
 // n-th occurrence of its marker, or appended when there is none: the copy is written beside
-// it under a fresh name, with the same permission bits, owner and group as far as this user
-// may give them (at least one of owner and group kept), pushed to the disk and put in its
-// place, provided the file there is still the program's. A program this process may not write
-// is left alone. True only when all of that succeeded; otherwise the program is as it was
-// and the copy is gone, whatever ended the work: a failed write, a file-size limit, no
-// memory, or a request to end the program (which then ends it, once the copy is gone). The
-// copy takes fixed memory, whatever the file's size.
+// it (without a name until it is whole, where the file system allows, else under a fresh
+// one), with the same permission bits and extended attributes (its access control list and
+// capabilities among them), and the owner and group as far as this user may give them (at
+// least one of them kept, and the one lost given no right that others lack), pushed to the
+// disk and put in its place, provided the file there is still the program's. A program this
+// process may not write, or whose name may not be replaced, is left alone, and so is one
+// whose rights the copy cannot have exactly. True only when all of that succeeded;
+// otherwise the program is as it was and the copy is gone, whatever ended the work: a
+// failed write, a file-size limit, no memory, or a request to end the program (which then
+// ends it, once the copy is gone). The copy takes fixed memory, whatever the file's size.
 [[nodiscard]] bool StoreBlockAtOccurrence(const ProgramFile& program, std::uint16_t n,
                                           const SettingsBlock& block);
 

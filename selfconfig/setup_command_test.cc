@@ -44,7 +44,8 @@ TEST(SetupRequestOf, TakesTheWholeArgumentAfterTheWordAndNothingElse) {
       {{"setup"}, true, ""},
       {{"SETUP", "/home/maria/My Notes.txt"}, true, "/home/maria/My Notes.txt"},
       {{"  ", "setup ", ""}, true, ""},
-      {{"setup", "/a\x7F"}, true, "/a\x7F"},          // DEL is no control a path cannot hold
+      {{"setup", "/a\x7F"}, false, ""},               // DEL is a control character too
+      {{"setup", "/\xCE\x9C\x80\x9F\xFF"}, true, "/\xCE\x9C\x80\x9F\xFF"},  // bytes of letters
       {{"setup", "/a", "/b"}, false, ""},             // more than one path
       {{"setup", "/a", ""}, false, ""},               // even an empty one
       {{"setup /a"}, false, ""},                      // the word shares its argument
@@ -88,6 +89,32 @@ TEST(RunSetup, StoresNothingForARequestItRefuses) {
   SettingsBlock block = BuiltInSettings();
   EXPECT_EQ(OutcomeOfSetup({"setup", "/a\uFFFDb"}, fixture.program.string(), block).status, 0);
   EXPECT_EQ(AnnotationPathOf(block), "/a\uFFFDb");
+}
+
+TEST(RunSetup, AnswersWithWhatWasDoneWhenItsMessageCannotBeWritten) {
+  FileHandle full;
+  const bool haveFull = OpenFile(full, "/dev/full", OpenMode::ReadWrite).Succeeded;
+  // Standard error closed, and full.
+  for (const int console : {-1, haveFull ? full.Descriptor : -1}) {
+    SCOPED_TRACE(console);
+    struct Request {
+      std::vector<std::string> arguments;
+      bool stored;
+    };
+    for (const Request& request : {Request{{"setup", "/stored"}, true}, Request{{"setup", "/a", "/b"}, false}}) {
+      ProgramFixture fixture;
+      const std::string original = fixture.before + BlockWithPath("$KRONO.DAT") + fixture.after;
+      WriteWholeFile(fixture.program, original);
+      CapturedOutputs captured;
+      captured.Outputs.Console.Capture = nullptr;
+      captured.Outputs.Console.Descriptor = console;
+      const ProgramFile program{fixture.program.string(), IdentityOfPath(fixture.program.string())};
+      SettingsBlock block = BuiltInSettings();
+      EXPECT_EQ(RunSetup(request.arguments, true, program, block, captured.Outputs), request.stored);
+      EXPECT_EQ(ReadWholeFile(fixture.program),
+                request.stored ? fixture.before + BlockWithPath("/stored") + fixture.after : original);
+    }
+  }
 }
 
 TEST(RunSetup, RewritesOnlyTheFileTheProgramWasLoadedFrom) {

@@ -32,6 +32,18 @@ void ResetReading(TextInputFile& input, std::int64_t position) {
   input.BufferLength = 0;
   input.BufferPosition = 0;
   input.DataEnded = input.File.Descriptor < 0;
+  input.NextHole = input.MayHaveHoles ? position : INT64_MAX;
+}
+
+// Moves the reading past most of a hole that begins where the next buffer would. A hole
+// holds zero bytes alone: no line end and no Ctrl-Z, so however long it is it only goes on
+// with the line it falls in, which keeps no more than its first 255 characters; and once the
+// check of UTF-8 has seen one zero byte, more change nothing. So a hole longer than a buffer
+// is read as its last buffer's worth of zeros, and the file's positions stay true.
+void PassOverHole(TextInputFile& input) {
+  const std::int64_t dataAt = std::min(EndOfHoleAt(input.File, input.FilePosition), input.SizeWhenOpened);
+  if (dataAt - input.FilePosition > kBufferSize) input.FilePosition = dataAt - kBufferSize;
+  input.NextHole = NextHoleAt(input.File, std::max(dataAt, input.FilePosition));
 }
 
 #if defined(__SSE2__)
@@ -77,6 +89,10 @@ bool RefillBuffer(TextInputFile& input) {
   if (input.File.Descriptor < 0 || input.DataEnded) {
     input.DataEnded = true;  // a record that was never opened holds no data
     return false;
+  }
+  if (input.FilePosition >= input.NextHole) {
+    PassOverHole(input);
+    input.BufferStart = input.FilePosition;
   }
   const std::int64_t got = ReadTextInputAt(input, input.FilePosition, input.Buffer.data(), kBufferSize);
   input.BufferLength = static_cast<std::int32_t>(got);  // at most kBufferSize
@@ -183,6 +199,7 @@ bool OpenRegularFile(TextInputFile& input, const std::string& path) {
   input.Encoding = TextEncoding::Utf8;
   input.EncodingSettled = true;
   input.Check = Utf8Check();
+  input.MayHaveHoles = false;
   ResetReading(input, 0);
   input.SizeWhenOpened = 0;
   input.DataEnded = true;  // until the file is open, there is nothing to read
@@ -194,6 +211,10 @@ bool OpenRegularFile(TextInputFile& input, const std::string& path) {
   input.File = std::move(file);
   input.SizeWhenOpened = facts.Size;
   input.DataEnded = false;
+  // Holes are looked for only in a file that may have some: a file of no stated size has
+  // no end to measure one by, and most files have none.
+  input.MayHaveHoles = facts.MayHaveHoles && facts.Size > 0;
+  input.NextHole = input.MayHaveHoles ? 0 : INT64_MAX;
   return true;
 }
 

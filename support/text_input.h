@@ -41,6 +41,11 @@ struct TextInputFile {
   std::int64_t SizeWhenOpened = 0;
   bool DataEnded = false;           // nothing more comes from the file: a Ctrl-Z or its end
                                     // was reached (bytes still in Buffer remain to be read)
+  // The file may have holes, which read as zero bytes and are stored nowhere; the reading
+  // passes over most of a long one (see RefillBuffer). NextHole is where the next one may
+  // begin, INT64_MAX when none is looked for.
+  bool MayHaveHoles = false;
+  std::int64_t NextHole = INT64_MAX;
   // A bit for each byte of Buffer's data that is a CR or an LF, marked when it is filled, so
   // that the end of a line is found with a look at a word or two however short the lines.
   std::array<std::uint64_t, kTextInputBufferSize / 64> LineBreaks;

@@ -2,17 +2,40 @@
 #include "platform/interruptions.h"
 
 #include <csignal>
-#include <iterator>
 
 namespace krono {
 namespace {
 
-constexpr int kRequests[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// Signals are numbered from 1; each has the bit of its number less one.
+static_assert(NSIG - 1 <= 64, "a hold keeps one bit for each signal");
 
-sigset_t RequestSet() {
+constexpr std::uint64_t BitOf(int signal) { return std::uint64_t{1} << (signal - 1); }
+
+// Whether a signal's default action ends the program. Those that only stop it or are
+// ignored by default change no file; the two that cannot be caught cannot be held either.
+bool EndsTheProgram(int signal) {
+  switch (signal) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGCONT:
+    case SIGCHLD:
+    case SIGURG:
+    case SIGWINCH:
+      return false;
+    default:
+      return true;
+  }
+}
+
+sigset_t SetOf(std::uint64_t bits) {
   sigset_t set;
   sigemptyset(&set);
-  for (const int request : kRequests) sigaddset(&set, request);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if ((bits & BitOf(signal)) != 0) sigaddset(&set, signal);
+  }
   return set;
 }
 
@@ -22,12 +45,21 @@ InterruptionHold::~InterruptionHold() { ReleaseInterruptions(*this); }
 
 void HoldInterruptions(InterruptionHold& hold) {
   if (hold.Held) return;
-  const sigset_t requests = RequestSet();
+  // A signal ignored now (by nohup, or for a background job of a script) stays ignored:
+  // held, it would wait, and count as a request, where the system would drop it.
+  std::uint64_t requests = 0;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction current {};
+    if (signal == SIGXFSZ || !EndsTheProgram(signal) || ::sigaction(signal, nullptr, &current) != 0) continue;
+    if (current.sa_handler != SIG_IGN) requests |= BitOf(signal);
+  }
+  const sigset_t held = SetOf(requests);
   sigset_t before;
-  if (::sigprocmask(SIG_BLOCK, &requests, &before) != 0) return;
-  hold.HeldBefore = 0;
-  for (std::uint32_t index = 0; index < std::size(kRequests); ++index) {
-    if (sigismember(&before, kRequests[index]) == 1) hold.HeldBefore |= 1u << index;
+  if (::sigprocmask(SIG_BLOCK, &held, &before) != 0) return;
+  // Those the caller held already stay the caller's.
+  hold.Waiting = 0;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if ((requests & BitOf(signal)) != 0 && sigismember(&before, signal) == 0) hold.Waiting |= BitOf(signal);
   }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
@@ -42,8 +74,8 @@ bool InterruptionRequested(const InterruptionHold& hold) {
   if (!hold.Held) return false;
   sigset_t pending;
   if (::sigpending(&pending) != 0) return false;
-  for (std::uint32_t index = 0; index < std::size(kRequests); ++index) {
-    if ((hold.HeldBefore & (1u << index)) == 0 && sigismember(&pending, kRequests[index]) == 1) return true;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if ((hold.Waiting & BitOf(signal)) != 0 && sigismember(&pending, signal) == 1) return true;
   }
   return false;
 }
@@ -57,11 +89,8 @@ void ReleaseInterruptions(InterruptionHold& hold) {
     sigemptyset(&restore.sa_mask);
     ::sigaction(SIGXFSZ, &restore, nullptr);
   }
-  sigset_t release;
-  sigemptyset(&release);
-  for (std::uint32_t index = 0; index < std::size(kRequests); ++index) {
-    if ((hold.HeldBefore & (1u << index)) == 0) sigaddset(&release, kRequests[index]);
-  }
+  const sigset_t release = SetOf(hold.Waiting);
+  hold.Waiting = 0;
   ::sigprocmask(SIG_UNBLOCK, &release, nullptr);
 }
 

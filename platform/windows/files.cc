@@ -312,4 +312,18 @@ FileOutcome RemoveFile(const std::string& path) { return OutcomeOf(::DeleteFileW
 // are written through already.
 FileOutcome SyncDirectory(const std::string&) { return FileOutcome{true, 0}; }
 
+// Files without a name are made only by POSIX systems; the copy is then made under a name.
+FileOutcome CreateUnnamedFile(FileHandle&, const std::string&, std::uint32_t) { return FileOutcome{false, ENOTSUP}; }
+FileOutcome NameUnnamedFile(const FileHandle&, const std::string&) { return FileOutcome{false, ENOTSUP}; }
+
+// A new file takes the access rules its directory gives; no other attributes are kept.
+FileOutcome CopyExtendedAttributes(const FileHandle&, const FileHandle&) { return FileOutcome{true, 0}; }
+
+// The system's own rename tells whether a name can be replaced.
+FileOutcome CheckReplaceable(const std::string&, const FileHandle&) { return FileOutcome{true, 0}; }
+
+// Holes are not looked for: the file is read as it comes.
+std::int64_t EndOfHoleAt(const FileHandle&, std::int64_t position) { return position; }
+std::int64_t NextHoleAt(const FileHandle&, std::int64_t) { return INT64_MAX; }
+
 }  // namespace krono

@@ -222,3 +222,89 @@ grep -q 'control character' "$WORK/err" || fail "the control character was not t
 [ ! -e "$STATE" ] || fail "a path with a control character stayed"
 read_path "$program"
 expect_path '$KRONO.DAT'
+
+# --- One rule for SETUP and the scripts: a path that SETUP takes is carried over whatever its
+# bytes (printable ASCII, the bytes 80..FF that letters are made of); one that it refuses (a
+# control character, DEL among them) is stored nowhere.
+bytes_from() {
+  local code
+  for ((code = $1; code <= $2; code++)); do byte "$code"; done
+}
+candidates=("/$(bytes_from 32 126)" "/$(bytes_from 128 253)" "/$(bytes_from 254 255)x" $'/a\x7fb' $'/a\tb' $'/a\x1b[31m')
+for index in "${!candidates[@]}"; do
+  path="${candidates[$index]}"
+  program="$(fresh "candidate-$index")"
+  if "$program" setup "$path" 2>/dev/null; then
+    call krono_save_notes_path "$program" "$STATE"
+    expect_status 0
+    new="$(fresh "carried-$index")"
+    call krono_restore_notes_path "$new" "$STATE"
+    expect_status 0
+    expect_file "$WORK/err" ""
+    [ ! -e "$STATE" ] || fail "candidate $index: the state stayed"
+    read_path "$new"
+    expect_path "$path"
+  else
+    printf '%s' "$path" | tr -d '\000-\037\177' | cmp -s - <(printf '%s' "$path") &&
+      fail "candidate $index: SETUP refused a path without a control character"
+    read_path "$program"
+    expect_path '$KRONO.DAT'
+  fi
+done
+
+# --- A state directory that is not as the scripts make it: its notes-path a directory or a
+# link, the directory itself a link or open to others. Keeping or storing the path fails,
+# loudly, and nothing is written anywhere else.
+victim="$WORK/victim"
+printf 'precious\n' >"$victim"
+mkdir -p "$WORK/elsewhere"
+while IFS='|' read -r what make; do
+  rm -rf "$STATE"
+  eval "$make"
+  old="$(configured "unsound" "$CHOSEN")"
+  call krono_save_notes_path "$old" "$STATE"
+  expect_status 1
+  grep -q 'left as it is' "$WORK/err" || fail "$what: the reason was not told: $(cat "$WORK/err")"
+  printf '/kept/elsewhere' >"$WORK/elsewhere/notes-path"
+  call krono_restore_notes_path "$(fresh unsound-new)" "$STATE"
+  expect_status 1
+  [ "$(cat "$victim")" = precious ] || fail "$what: a link was written through"
+  [ "$(cat "$WORK/elsewhere/notes-path")" = /kept/elsewhere ] || fail "$what: what lies elsewhere changed"
+  [ -z "$(find "$WORK/elsewhere" -mindepth 1 ! -name notes-path)" ] || fail "$what: files were made elsewhere"
+  rm -f "$WORK/elsewhere/notes-path"
+done <<'ROWS'
+its notes-path a directory|mkdir -p "$STATE/notes-path"
+its notes-path a link|mkdir -p "$STATE"; ln -s "$victim" "$STATE/notes-path"
+the directory a link|ln -s "$WORK/elsewhere" "$STATE"
+the directory open to others|mkdir -p "$STATE"; chmod 0777 "$STATE"
+ROWS
+rm -rf "$STATE"
+
+# Links planted under the names of the scripts' own files are never followed.
+mkdir -p "$STATE"
+for name in read stored check; do
+  for suffix in "" .new .block; do ln -s "$victim" "$STATE/notes-path.$name$suffix"; done
+done
+old="$(configured planted "$CHOSEN")"
+call krono_save_notes_path "$old" "$STATE"
+expect_status 0
+new="$(fresh planted-new)"
+call krono_restore_notes_path "$new" "$STATE"
+expect_status 0
+[ "$(cat "$victim")" = precious ] || fail "a planted link was written through"
+read_path "$new"
+expect_path "$CHOSEN"
+
+# A purge removes the state directory, and nothing but a state directory: a link in its
+# place stays, and so does what the link leads to.
+call krono_purge_notes_path "$STATE"
+expect_status 0
+[ ! -e "$STATE" ] || fail "the purge left the state"
+[ "$(cat "$victim")" = precious ] || fail "the purge removed what a planted link leads to"
+printf '/kept/elsewhere' >"$WORK/elsewhere/notes-path"
+ln -s "$WORK/elsewhere" "$STATE"
+call krono_purge_notes_path "$STATE"
+expect_status 0
+grep -q 'left as it is' "$WORK/err" || fail "the purge did not tell of the link: $(cat "$WORK/err")"
+[ -L "$STATE" ] && [ -f "$WORK/elsewhere/notes-path" ] || fail "the purge went through the link"
+rm "$STATE"

@@ -45,17 +45,67 @@ slow_fsync() {
   local seconds="$1"
   shift
   # The leak checker of a sanitized build cannot work under a tracer.
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+  env ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
     strace -f -qq -o /dev/null -e trace=fsync -e "inject=fsync:delay_enter=$((seconds * 1000000))" "$@"
 }
-# Waits until a copy lies beside the program (SETUP is inside its copy); fails after 10 s.
+# The process of a SETUP of $PROGRAM to PATH that runs now, if any.
+setup_process() { pgrep -f -x "$PROGRAM setup $1" || true; }
+# await_copy WHAT PATH: waits until the SETUP of $PROGRAM to PATH holds its copy open, with a
+# name or without one (SETUP is inside its copy); fails after 10 s.
 await_copy() {
-  local tries=0
-  while [ "$(copies_beside "$PROGRAM")" = 0 ]; do
+  local tries=0 pid
+  while :; do
+    pid="$(setup_process "$2")"
+    if [ -n "$pid" ] && ls -l "/proc/$pid/fd" 2>/dev/null |
+      grep -q -F -e "-> $(dirname "$PROGRAM")/#" -e "-> $(dirname "$PROGRAM")/.krono-setup-"; then
+      return
+    fi
     tries=$((tries + 1))
-    [ "$tries" -lt 200 ] || fail "$1: no copy ever appeared beside the program"
+    [ "$tries" -lt 200 ] || fail "$1: SETUP never held a copy open"
     sleep 0.05
   done
+}
+# A library that refuses files without a name, as a file system without them does: run with
+# it preloaded, SETUP makes its copy under a name.
+NAMED_COPIES="$WORK/named-copies.so"
+cc -shared -fPIC -x c -o "$NAMED_COPIES" - -ldl <<'C'
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#define REFUSING(name, ...)                                                           \
+  int name(__VA_ARGS__, int flags, ...) {                                             \
+    va_list list;                                                                     \
+    va_start(list, flags);                                                            \
+    mode_t mode = (flags & (O_CREAT | __O_TMPFILE)) ? va_arg(list, mode_t) : 0;       \
+    va_end(list);                                                                     \
+    if ((flags & O_TMPFILE) == O_TMPFILE) {                                           \
+      errno = EOPNOTSUPP;                                                             \
+      return -1;                                                                      \
+    }
+REFUSING(open, const char* path)
+  return ((int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open"))(path, flags, mode);
+}
+REFUSING(open64, const char* path)
+  return ((int (*)(const char*, int, ...))dlsym(RTLD_NEXT, "open64"))(path, flags, mode);
+}
+REFUSING(openat, int at, const char* path)
+  return ((int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat"))(at, path, flags, mode);
+}
+REFUSING(openat64, int at, const char* path)
+  return ((int (*)(int, const char*, int, ...))dlsym(RTLD_NEXT, "openat64"))(at, path, flags, mode);
+}
+C
+# with_copies KIND COMMAND...: the command, its SETUP making its copy without a name
+# (unnamed) or, as where the file system cannot, under one (named).
+with_copies() {
+  local kind="$1"
+  shift
+  case "$kind" in
+    unnamed) "$@" ;;
+    named) LD_PRELOAD="$NAMED_COPIES${LD_PRELOAD:+:$LD_PRELOAD}" "$@" ;;
+  esac
 }
 
 row_loader() {
@@ -195,7 +245,7 @@ row_replaced_during_setup() {
   printf 'a newer program\n' >"$WORK/replaced/newer"
   slow_fsync 2 "$PROGRAM" setup /stale >"$WORK/out" 2>"$WORK/err" </dev/null &
   local pid=$!
-  await_copy "replaced"
+  await_copy "replaced" /stale
   cp "$WORK/replaced/newer" "$WORK/replaced/newer.tmp"
   mv "$WORK/replaced/newer.tmp" "$PROGRAM"
   set +e
@@ -266,24 +316,259 @@ row_memory_limit() {
   expect_status 0
 }
 
+# start_setup NAME KIND [IGNORED...]: starts a SETUP of a fresh program $WORK/NAME/krono to
+# path /x, slowed down in its copy, which is of KIND; the signals IGNORED are ignored when it
+# starts. Its runner's process in ${RUNNERS[NAME]}.
+declare -A RUNNERS
+start_setup() {
+  local name="$1" kind="$2"
+  shift 2
+  fresh_program "$name"
+  # A signal that dumps core leaves no core file behind either.
+  IGNORED="$*" with_copies "$kind" slow_fsync 5 bash -c 'ulimit -c 0; [ -z "$IGNORED" ] || trap "" $IGNORED; exec "$@"' \
+    bash "$PROGRAM" setup /x >"$WORK/$name.out" 2>"$WORK/$name.err" </dev/null &
+  RUNNERS[$name]=$!
+}
+# signal_setup NAME SIGNAL: sends SIGNAL to the SETUP started as NAME once it is inside its
+# copy.
+signal_setup() {
+  local name="$1" signal="$2"
+  PROGRAM="$WORK/$name/krono"
+  await_copy "SIG$signal" /x
+  kill -s "$signal" "$(setup_process /x)" || fail "SIG$signal: no program to signal"
+}
+# finish_setup NAME: waits for the end of the SETUP started as NAME: $PROGRAM is its
+# program, its status in $STATUS, what it wrote on standard error in $WORK/err.
+finish_setup() {
+  local name="$1"
+  PROGRAM="$WORK/$name/krono"
+  set +e
+  wait "${RUNNERS[$name]}"
+  STATUS=$?
+  set -e
+  cp "$WORK/$name.err" "$WORK/err"
+}
+
+# Every signal whose default is to end the program, but for those that a fault raises, each
+# with the kinds of copy it is sent to SETUP with: a copy without a name, and one with a
+# name, as where the file system has no others. Nothing can take a name away after SIGKILL.
+SIGNAL_ROWS=()
+for signal in HUP INT QUIT TERM USR1 USR2 ALRM PIPE VTALRM PROF PWR STKFLT SYS XCPU RTMIN+1; do
+  SIGNAL_ROWS+=("$signal unnamed" "$signal named")
+done
+SIGNAL_ROWS+=("KILL unnamed")
+
 row_signals_during_setup() {
-  # A request to end the program while it copies: it ends with the signal's status, and the
-  # copy is gone.
-  local signal status
-  for signal in TERM HUP; do
-    fresh_program "signal-$signal"
-    slow_fsync 2 "$PROGRAM" setup /x >"$WORK/out" 2>"$WORK/err" </dev/null &
-    local tracer=$!
-    await_copy "SIG$signal"
-    pkill -"$signal" -f "^$PROGRAM setup /x\$" || fail "SIG$signal: no program to signal"
-    set +e
-    wait "$tracer"
-    status=$?
-    set -e
-    [ "$status" = $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: SETUP ended with $status"
-    expect_unchanged "$PROGRAM" "SIG$signal"
-    [ "$(copies_beside "$PROGRAM")" = 0 ] || fail "SIG$signal: the copy was left behind"
+  # Whatever signal ends the program while it copies, it ends with that signal's status,
+  # the program is as it was, and no copy stays. All at once, each slowed down.
+  local row signal kind
+  for row in "${SIGNAL_ROWS[@]}"; do
+    read -r signal kind <<<"$row"
+    start_setup "signal-$(kill -l "$signal")-$kind" "$kind"
   done
+  for row in "${SIGNAL_ROWS[@]}"; do
+    read -r signal kind <<<"$row"
+    signal_setup "signal-$(kill -l "$signal")-$kind" "$signal"
+  done
+  for row in "${SIGNAL_ROWS[@]}"; do
+    read -r signal kind <<<"$row"
+    finish_setup "signal-$(kill -l "$signal")-$kind"
+    [ "$STATUS" = $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal, $kind copy: SETUP ended with $STATUS"
+    expect_unchanged "$PROGRAM" "SIG$signal, $kind copy"
+    [ "$(copies_beside "$PROGRAM")" = 0 ] || fail "SIG$signal, $kind copy: the copy was left behind"
+  done
+}
+
+row_ignored_signals() {
+  # A signal ignored when SETUP begins (by nohup, or for a background job of a script) is no
+  # request: SETUP goes on and succeeds.
+  local signal
+  for signal in HUP INT QUIT; do start_setup "ignored-$signal" unnamed HUP INT QUIT; done
+  for signal in HUP INT QUIT; do signal_setup "ignored-$signal" "$signal"; done
+  for signal in HUP INT QUIT; do
+    finish_setup "ignored-$signal"
+    expect_status 0
+    expect_file "$WORK/err" "$SUCCEEDED"
+    [ "$(stored_path "$PROGRAM")" = /x ] || fail "ignored SIG$signal: stored $(stored_path "$PROGRAM")"
+  done
+}
+
+# rights_of FILE: its permission bits, owner and group, and every extended attribute it has
+# (its access control list and capabilities among them), as text.
+rights_of() {
+  stat -c '%a %u:%g' "$1"
+  getfattr --absolute-names -d -m - -e hex "$1" 2>/dev/null | sed 1d
+}
+# as_user UID COMMAND...: the command as that user, in that user's group alone.
+as_user() {
+  local user="$1"
+  shift
+  setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
+}
+
+row_rights_beyond_bits() {
+  # An access control list, user attributes and capabilities stay as they were, and a list
+  # the directory hands to new files is not given to the program: no user or group gets a
+  # right it did not have, and none loses one.
+  fresh_program rights
+  chmod 0750 "$PROGRAM"
+  local lists=true privileged=false
+  if setfacl -m u:4002:rwx,g:4242:r-x "$PROGRAM" 2>/dev/null; then
+    [ "$(stat -c %a "$PROGRAM")" = 770 ] || fail "rights: the list's mask is not the group's bits"
+  else
+    lists=false
+    echo "safety: the file system keeps no access control lists; those parts of the rights row were left out" >&2
+  fi
+  setfattr -n user.origin -v packaged "$PROGRAM" 2>/dev/null ||
+    echo "safety: the file system keeps no user attributes; that part of the rights row was left out" >&2
+  [ "$(id -u)" != 0 ] || privileged=true
+  if $privileged; then
+    setcap cap_net_bind_service+ep "$PROGRAM" || fail "rights: no capability could be given"
+  else
+    echo "safety: without privileges no capability can be given; those parts of the rights row were left out" >&2
+  fi
+  rights_of "$PROGRAM" >"$WORK/rights.before"
+  run "$PROGRAM" setup /x
+  expect_status 0
+  rights_of "$PROGRAM" >"$WORK/rights.after"
+  cmp -s "$WORK/rights.before" "$WORK/rights.after" ||
+    fail "rights: before SETUP $(cat "$WORK/rights.before"), after it $(cat "$WORK/rights.after")"
+
+  # A directory whose list would give user 4003 the right to run a new file.
+  if $lists; then
+    fresh_program inherited
+    chmod 0750 "$PROGRAM"
+    setfacl -d -m u:4003:rwx "$WORK/inherited"
+    rights_of "$PROGRAM" >"$WORK/rights.before"
+    run "$PROGRAM" setup /x
+    expect_status 0
+    rights_of "$PROGRAM" >"$WORK/rights.after"
+    cmp -s "$WORK/rights.before" "$WORK/rights.after" ||
+      fail "rights: in a directory with a list for new files SETUP gave $(cat "$WORK/rights.after")"
+  fi
+
+  $privileged || return 0
+  # An owner who may not give a capability, and one who would lose the program's group: the
+  # program is better left as it was.
+  fresh_program capability
+  chown -R 4001:4001 "$WORK/capability"
+  setcap cap_net_bind_service+ep "$PROGRAM"
+  rights_of "$PROGRAM" >"$WORK/rights.before"
+  run as_user 4001 "$PROGRAM" setup /x
+  expect_failed_setup "a capability its owner cannot give"
+  rights_of "$PROGRAM" | cmp -s "$WORK/rights.before" - || fail "rights: the capability was lost"
+  fresh_program group-lost
+  chown 4001:4001 "$WORK/group-lost"
+  chown 4001:4242 "$PROGRAM"
+  chmod 0775 "$PROGRAM"
+  run as_user 4001 "$PROGRAM" setup /x
+  expect_failed_setup "a group's own rights that would go to another group"
+  [ "$(stat -c '%a %u:%g' "$PROGRAM")" = "775 4001:4242" ] || fail "rights: the program became $(stat -c '%a %u:%g' "$PROGRAM")"
+  # Bits the group shares with everyone are no right of the group's.
+  chmod 0755 "$PROGRAM"
+  run as_user 4001 "$PROGRAM" setup /x
+  expect_status 0
+  [ "$(stat -c '%a %u:%g' "$PROGRAM")" = "755 4001:4001" ] || fail "rights: the program became $(stat -c '%a %u:%g' "$PROGRAM")"
+}
+
+row_set_id_bits() {
+  # The set-user-ID and set-group-ID bits stay when the program's owner, no privileged user,
+  # runs SETUP: the system takes them away at every write, so they are given after the last.
+  if [ "$(id -u)" != 0 ]; then
+    echo "safety: the set-ID row needs a user of its own; it was left out" >&2
+    return
+  fi
+  fresh_program set-id
+  chown -R 4001:4001 "$WORK/set-id"
+  chmod 6755 "$PROGRAM"
+  run as_user 4001 "$PROGRAM" setup /x
+  expect_status 0
+  [ "$(stored_path "$PROGRAM")" = /x ] || fail "set-ID: stored $(stored_path "$PROGRAM")"
+  [ "$(stat -c '%a %u:%g' "$PROGRAM")" = "6755 4001:4001" ] || fail "set-ID: the program became $(stat -c '%a %u:%g' "$PROGRAM")"
+}
+
+row_append_only() {
+  # A directory or program whose names may not go: the copy could never take the program's
+  # place, nor be removed once named. SETUP refuses before it writes anything.
+  if [ "$(id -u)" != 0 ]; then
+    echo "safety: only a privileged user can make files append-only; the row was left out" >&2
+    return
+  fi
+  local flagged
+  for flagged in directory program; do
+    fresh_program "append-only-$flagged"
+    local target="$WORK/append-only-$flagged"
+    [ "$flagged" = directory ] || target="$PROGRAM"
+    if ! chattr +a "$target" 2>/dev/null; then
+      echo "safety: the file system keeps no append-only flag; the row was left out" >&2
+      return
+    fi
+    run "$PROGRAM" setup /x
+    chattr -a "$target"
+    expect_failed_setup "an append-only $flagged"
+  done
+}
+
+row_unwritable_console() {
+  # Standard error closed or full: the status still tells what was done to the program.
+  fresh_program console
+  local redirect path status
+  for redirect in closed full; do
+    for path in "/$redirect" "/a /b"; do
+      set +e
+      # shellcheck disable=SC2086 # the path "/a /b" is two arguments, which SETUP refuses
+      case "$redirect" in
+        closed) "$PROGRAM" setup $path 2>&- >/dev/null </dev/null ;;
+        full) "$PROGRAM" setup $path 2>/dev/full >/dev/null </dev/null ;;
+      esac
+      status=$?
+      set -e
+      if [ "$path" = "/a /b" ]; then
+        [ "$status" = 1 ] || fail "console $redirect: a refused SETUP ended with $status"
+      else
+        [ "$status" = 0 ] || fail "console $redirect: a SETUP that changed the program ended with $status"
+      fi
+      [ "$(stored_path "$PROGRAM")" = "/$redirect" ] || fail "console $redirect: stored $(stored_path "$PROGRAM")"
+    done
+  done
+}
+
+row_sparse_notes() {
+  # A notes file of holes (stretches that are stored nowhere and read as zero bytes) is read
+  # for the bytes it stores: a terabyte of them ends at once, and the notes show as they do
+  # where the file holds zeros instead.
+  fresh_program sparse
+  local holes="$WORK/sparse/KRONO.DAT" zeros="$WORK/sparse/zeros.txt" words
+  truncate -s 1T "$holes"
+  if [ "$(stat -c %b "$holes")" -gt 64 ]; then
+    echo "safety: the file system stores no holes; the sparse notes row was left out" >&2
+    return
+  fi
+  head -c 100000 /dev/zero >"$zeros"
+  # holes_as_zeros WORDS...: the run shows the same with the holes as with the zeros.
+  holes_as_zeros() {
+    run timeout 120 faketime -f "@$MOMENT" "$PROGRAM" "$@"
+    [ "$STATUS" != 124 ] || fail "sparse: the holes were still being read after two minutes"
+    expect_status 0
+    cp "$WORK/out" "$WORK/holes.out"
+    run "$PROGRAM" setup "$zeros"
+    run faketime -f "@$MOMENT" "$PROGRAM" "$@"
+    cp "$WORK/out" "$WORK/zeros.out"
+    run "$PROGRAM" setup '$KRONO.DAT'
+    cmp -s "$WORK/zeros.out" "$WORK/holes.out" ||
+      fail "sparse: holes showed $(cat "$WORK/holes.out"), zeros $(cat "$WORK/zeros.out")"
+  }
+  holes_as_zeros
+  # Notes around holes, one within a line and one after a letter cut short.
+  { printf '12.5 before\n12.5 cut'; head -c 100000 /dev/zero; printf '\n12.5 after\n\xce'; head -c 70000 /dev/zero; } >"$zeros"
+  printf '12.5 before\n12.5 cut' >"$holes"
+  truncate -s +100G "$holes"
+  printf '\n12.5 after\n\xce' >>"$holes"
+  truncate -s +1G "$holes"
+  holes_as_zeros
+  grep -q before "$WORK/holes.out" && grep -q after "$WORK/holes.out" ||
+    fail "sparse: the notes were not shown: $(cat "$WORK/holes.out")"
+  holes_as_zeros 0 1 0
 }
 
 row_path_with_blanks() {
@@ -296,7 +581,7 @@ row_path_with_blanks() {
   run faketime -f "@$MOMENT" "$PROGRAM"
   expect_file "$WORK/out" "$TODAY"$'\n'" ▼ [0. 0. 0] from my notes"$'\n'
   cp "$PROGRAM" "$WORK/blanks.before"
-  for arguments in "/a|/b" $'/a\x1b[31m'; do
+  for arguments in "/a|/b" $'/a\x1b[31m' $'/a\x7fb'; do
     IFS='|' read -r -a words <<<"$arguments"
     run "$PROGRAM" setup "${words[@]}"
     expect_status 1
@@ -374,8 +659,14 @@ replaced_during_setup     | a newer program put in place meanwhile stays; SETUP 
 group_directory           | members of a group can each rewrite the shared program; others cannot
 file_size_limit           | ulimit -f: failure, status 1, nothing left
 memory_limit              | ulimit -v: failure, status 1, nothing left
-signals_during_setup      | SIGTERM or SIGHUP while copying: the signal's status, nothing left
-path_with_blanks          | a path with blanks is stored whole; extra arguments are refused
+signals_during_setup      | any signal while copying, SIGKILL too: the signal's status, nothing left
+ignored_signals           | a signal ignored from the start (nohup) changes nothing
+rights_beyond_bits        | access control list, attributes, capabilities: none widened or lost
+set_id_bits               | the owner's SETUP keeps the set-user-ID and set-group-ID bits
+append_only               | an append-only directory or program: refused, nothing left
+unwritable_console        | standard error closed or full: the status tells what was done
+sparse_notes              | a terabyte of holes as notes ends at once; holes read as zeros
+path_with_blanks          | a path with blanks is stored whole; extra arguments, controls refused
 fifo                      | a FIFO as notes: the run ends at once and writes its line
 escape_sequences          | no ESC, BEL or C1 control from the notes reaches the terminal
 read_failure              | the lines made before a read failure reach standard output first
