@@ -39,19 +39,26 @@ sigset_t SetOf(std::uint64_t bits) {
   return set;
 }
 
+// Whether a signal does what the system does by default with it: neither ignored nor handled
+// by a function of the program's own.
+bool HasDefaultAction(int signal) {
+  struct sigaction current {};
+  if (::sigaction(signal, nullptr, &current) != 0) return false;
+  return (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL;
+}
+
 }  // namespace
 
 InterruptionHold::~InterruptionHold() { ReleaseInterruptions(*this); }
 
 void HoldInterruptions(InterruptionHold& hold) {
   if (hold.Held) return;
-  // A signal ignored now (by nohup, or for a background job of a script) stays ignored:
-  // held, it would wait, and count as a request, where the system would drop it.
+  // Only a signal that would end the program now is a request: one ignored (by nohup, or for
+  // a background job of a script) stays ignored, and one that a handler of the program's own
+  // takes (a test's timer) ends nothing. Held, either would wait and count as a request.
   std::uint64_t requests = 0;
   for (int signal = 1; signal < NSIG; ++signal) {
-    struct sigaction current {};
-    if (signal == SIGXFSZ || !EndsTheProgram(signal) || ::sigaction(signal, nullptr, &current) != 0) continue;
-    if (current.sa_handler != SIG_IGN) requests |= BitOf(signal);
+    if (signal != SIGXFSZ && EndsTheProgram(signal) && HasDefaultAction(signal)) requests |= BitOf(signal);
   }
   const sigset_t held = SetOf(requests);
   sigset_t before;
@@ -61,12 +68,15 @@ void HoldInterruptions(InterruptionHold& hold) {
   for (int signal = 1; signal < NSIG; ++signal) {
     if ((requests & BitOf(signal)) != 0 && sigismember(&before, signal) == 0) hold.Waiting |= BitOf(signal);
   }
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction previous {};
-  ::sigaction(SIGXFSZ, &ignore, &previous);
-  hold.FileSizeSignalIgnored = previous.sa_handler == SIG_IGN;
+  // A write past the file-size limit would end the program only where that signal does what
+  // it does by default; only then is it ignored for the hold.
+  hold.FileSizeSignalChanged = HasDefaultAction(SIGXFSZ);
+  if (hold.FileSizeSignalChanged) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+  }
   hold.Held = true;
 }
 
@@ -83,7 +93,7 @@ bool InterruptionRequested(const InterruptionHold& hold) {
 void ReleaseInterruptions(InterruptionHold& hold) {
   if (!hold.Held) return;
   hold.Held = false;
-  if (!hold.FileSizeSignalIgnored) {
+  if (hold.FileSizeSignalChanged) {
     struct sigaction restore {};
     restore.sa_handler = SIG_DFL;
     sigemptyset(&restore.sa_mask);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <csignal>
 
 namespace krono {
@@ -12,53 +15,75 @@ volatile std::sig_atomic_t handled = 0;
 
 void CountSignal(int) { handled = handled + 1; }
 
-enum class Disposition { Ignored, Handled, HeldByCaller };
+enum class Disposition { Default, Ignored, Handled, HeldByCaller };
 
 struct HoldCase {
   int signal;
   Disposition disposition;
-  bool requested;
+  bool requested;  // the hold counts it as a request to end the program
+  bool ends;       // and the program ends by it once the hold goes
 };
 
-// A handler stands in for the default action, which would end the test.
-TEST(HoldInterruptions, KeepsEverySignalThatWouldEndTheProgramWaitingButThoseIgnored) {
-  const HoldCase cases[] = {
-      {SIGHUP, Disposition::Ignored, false},       {SIGINT, Disposition::Ignored, false},
-      {SIGTERM, Disposition::Handled, true},       {SIGUSR1, Disposition::Handled, true},
-      {SIGALRM, Disposition::Handled, true},       {SIGXCPU, Disposition::Handled, true},
-      {SIGPIPE, Disposition::Handled, true},       {SIGRTMIN + 1, Disposition::Handled, true},
-      {SIGUSR2, Disposition::HeldByCaller, false},
-  };
-  for (const HoldCase& c : cases) {
-    SCOPED_TRACE(c.signal);
-    struct sigaction action {};
-    action.sa_handler = c.disposition == Disposition::Ignored ? SIG_IGN : CountSignal;
-    sigemptyset(&action.sa_mask);
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(c.signal, &action, &before), 0);
+// Gives `signal` the disposition of the case; false when the system refuses.
+bool Dispose(int signal, Disposition disposition) {
+  struct sigaction action {};
+  action.sa_handler = disposition == Disposition::Ignored ? SIG_IGN
+                      : disposition == Disposition::Handled ? CountSignal
+                                                            : SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  if (::sigaction(signal, &action, nullptr) != 0) return false;
+  if (disposition != Disposition::HeldByCaller) return true;
+  sigset_t callers;
+  sigemptyset(&callers);
+  sigaddset(&callers, signal);
+  return ::sigprocmask(SIG_BLOCK, &callers, nullptr) == 0;
+}
+
+// In a child of its own, where the signal may really end the program: the signal raised
+// during a hold, then the hold ended. The child ends by the signal, or with status 0 when it
+// outlives it; status 3 says the hold told the request wrongly, 4 that it reached a handler
+// when it should not have or the other way round, 5 that the case could not be set up.
+[[noreturn]] void RaiseDuringAHold(const HoldCase& c) {
+  const rlimit noCore{0, 0};
+  if (::setrlimit(RLIMIT_CORE, &noCore) != 0 || !Dispose(c.signal, c.disposition)) ::_exit(5);
+  {
+    InterruptionHold hold;
+    HoldInterruptions(hold);
+    if (!hold.Held || InterruptionRequested(hold) || ::raise(c.signal) != 0) ::_exit(5);
+    if (InterruptionRequested(hold) != c.requested) ::_exit(3);
+    // A handler of the program's own takes its signal at once; every other waits or is dropped.
+    if ((handled != 0) != (c.disposition == Disposition::Handled)) ::_exit(4);
+  }
+  if (c.disposition == Disposition::HeldByCaller) {
     sigset_t callers;
     sigemptyset(&callers);
     sigaddset(&callers, c.signal);
-    if (c.disposition == Disposition::HeldByCaller) {
-      ASSERT_EQ(::sigprocmask(SIG_BLOCK, &callers, nullptr), 0);
+    ::sigprocmask(SIG_UNBLOCK, &callers, nullptr);
+  }
+  ::_exit(0);
+}
+
+TEST(HoldInterruptions, KeepsWaitingEverySignalThatWouldEndTheProgramAndNoOther) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const HoldCase cases[] = {
+      {SIGTERM, Disposition::Default, true, true},      {SIGHUP, Disposition::Default, true, true},
+      {SIGUSR1, Disposition::Default, true, true},      {SIGALRM, Disposition::Default, true, true},
+      {SIGXCPU, Disposition::Default, true, true},      {SIGPIPE, Disposition::Default, true, true},
+      {SIGRTMIN + 1, Disposition::Default, true, true},
+      // Ignored (nohup, a background job): dropped, as without a hold.
+      {SIGHUP, Disposition::Ignored, false, false},     {SIGINT, Disposition::Ignored, false, false},
+      // Taken by a handler of the program's own, such as a test's timer: it ends nothing.
+      {SIGALRM, Disposition::Handled, false, false},
+      // Held already by the caller: it stays the caller's, and ends the program as it lets go.
+      {SIGUSR2, Disposition::HeldByCaller, false, true},
+  };
+  for (const HoldCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "signal " << c.signal << " disposition " << static_cast<int>(c.disposition));
+    if (c.ends) {
+      EXPECT_EXIT(RaiseDuringAHold(c), ::testing::KilledBySignal(c.signal), "");
+    } else {
+      EXPECT_EXIT(RaiseDuringAHold(c), ::testing::ExitedWithCode(0), "");
     }
-    handled = 0;
-    {
-      InterruptionHold hold;
-      HoldInterruptions(hold);
-      ASSERT_TRUE(hold.Held);
-      EXPECT_FALSE(InterruptionRequested(hold));
-      ASSERT_EQ(::raise(c.signal), 0);
-      EXPECT_EQ(InterruptionRequested(hold), c.requested);
-      EXPECT_EQ(handled, 0);  // nothing reaches the program while the hold lives
-    }
-    // The request takes effect as the hold goes; the caller's own stays held.
-    EXPECT_EQ(handled, c.disposition == Disposition::Handled ? 1 : 0);
-    if (c.disposition == Disposition::HeldByCaller) {
-      ASSERT_EQ(::sigprocmask(SIG_UNBLOCK, &callers, nullptr), 0);
-      EXPECT_EQ(handled, 1);
-    }
-    ASSERT_EQ(::sigaction(c.signal, &before, nullptr), 0);
   }
 }
 
