@@ -174,8 +174,7 @@ bool ReadNotes(NoteIndex& notes, TextInputFile& input, std::uint16_t firstGroup,
     std::uint16_t group = kLooseGroup;
     if (!parts.IsNote) continue;
     NoteRule rule;
-    const bool isRule = parts.MaybeRule && ReadNoteRule(line.substr(parts.WordStart, parts.WordEnd - parts.WordStart),
-                                                        encoding, rule);
+    const bool isRule = ReadRuleOfLine(line, parts, encoding, rule);
     // A rule out of range names no day in any year.
     if (isRule ? !rule.InRange : (!parts.Date.Valid || !GroupOf(parts.Date, group))) continue;
     const std::int64_t commentStart = lineStart + static_cast<std::int64_t>(parts.CommentStart);
@@ -366,17 +365,21 @@ void FileRulesForYear(NoteIndex& notes, std::uint16_t year) {
   }
 }
 
-// The comment of rule `index`, from where the rules keep theirs, or else from the file into
-// `scratch`.
+// A comment that is not at hand, read from the file into `scratch`. A file cut short since
+// it was read leaves blanks where its comment was.
+std::string_view CommentFromFile(const TextInputFile& input, std::uint32_t start, std::uint16_t bytes,
+                                 std::string& scratch) {
+  scratch.assign(bytes, kBlankByte);
+  static_cast<void>(ReadTextInputAt(input, start, scratch.data(), bytes));
+  return scratch;
+}
+
+// The comment of rule `index`, from where the rules keep theirs, or else from the file.
 std::string_view CommentOfRule(const NoteIndex& notes, const TextInputFile& input, std::uint16_t index,
                                std::string& scratch) {
   const KeptRule& rule = notes.Rules[index];
-  if (rule.CommentAt != kRuleNotAtHand) {
-    return std::string_view(notes.RuleComments).substr(rule.CommentAt, rule.CommentBytes);
-  }
-  scratch.assign(rule.CommentBytes, kBlankByte);
-  static_cast<void>(ReadTextInputAt(input, rule.CommentStart, scratch.data(), rule.CommentBytes));
-  return scratch;
+  if (rule.CommentAt == kRuleNotAtHand) return CommentFromFile(input, rule.CommentStart, rule.CommentBytes, scratch);
+  return std::string_view(notes.RuleComments).substr(rule.CommentAt, rule.CommentBytes);
 }
 
 // The comment of note `index`, from the store, or else from the file into `scratch`.
@@ -385,10 +388,7 @@ std::string_view CommentOf(const NoteIndex& notes, const TextInputFile& input, s
   const KeptNote& note = notes.Notes[index];
   const std::uint16_t at = notes.CommentAt[index];
   if (at != kNotAtHand) return std::string_view(notes.Comments).substr(PlaceOf(at), note.CommentBytes);
-  // A file cut short since it was read leaves blanks where its comment was.
-  scratch.assign(note.CommentBytes, kBlankByte);
-  static_cast<void>(ReadTextInputAt(input, note.CommentStart, scratch.data(), note.CommentBytes));
-  return scratch;
+  return CommentFromFile(input, note.CommentStart, note.CommentBytes, scratch);
 }
 
 }  // namespace

@@ -231,12 +231,14 @@ bool RuleDayOf(const NoteRule& rule, const RuleYear& targetYear, NoteDay& day) {
   return true;
 }
 
+bool ReadRuleOfLine(std::string_view line, const LineParts& parts, TextEncoding encoding, NoteRule& rule) {
+  return parts.MaybeRule && ReadNoteRule(line.substr(parts.WordStart, parts.WordEnd - parts.WordStart), encoding, rule);
+}
+
 bool NoteDayOfLine(std::string_view line, const LineParts& parts, TextEncoding encoding, const CalendarDate& target,
                    const RuleYear& targetYear, NoteDay& day) {
   NoteRule rule;
-  if (parts.MaybeRule && ReadNoteRule(line.substr(parts.WordStart, parts.WordEnd - parts.WordStart), encoding, rule)) {
-    return RuleDayOf(rule, targetYear, day);
-  }
+  if (ReadRuleOfLine(line, parts, encoding, rule)) return RuleDayOf(rule, targetYear, day);
   if (!parts.Date.Valid) return false;
   day = DayOf(parts.Date, target);
   return true;

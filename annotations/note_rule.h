@@ -48,6 +48,10 @@ struct NoteRule {
 // Whether the bytes of a date word in `encoding` are a rule, read into `rule`.
 [[nodiscard]] bool ReadNoteRule(std::string_view word, TextEncoding encoding, NoteRule& rule);
 
+// Whether the date word of `line`, taken apart into `parts`, is a rule, read into `rule`.
+[[nodiscard]] bool ReadRuleOfLine(std::string_view line, const LineParts& parts, TextEncoding encoding,
+                                  NoteRule& rule);
+
 // The target's year as the rules of a lookup share it, with its Easter Sunday counted once.
 struct RuleYear {
   std::uint16_t Year = 0;

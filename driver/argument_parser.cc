@@ -49,6 +49,33 @@ std::int32_t NumberOrProblem(const ShortString& text, const char32_t* problem,
   return parsed.Value;
 }
 
+// A number of days, as a number argument and an Easter offset write it: -500000 to 5000000,
+// or the run ends. A text that is no number is shown back as `typed`.
+std::int32_t DayCountOrProblem(const ShortString& text, const ShortString& typed, RunOutputs& outputs) {
+  const ParsedNumber count = ParseNumber(text);
+  if (count.ErrorPosition != 0) ReportProblem(outputs, JoinText(kNumberNotANumber, typed));
+  if (count.Value < kMinDayCount || count.Value > kMaxDayCount) ReportProblem(outputs, kNumberOutOfRange);
+  return count.Value;
+}
+
+// Takes off the "@" or "!" that begins a date's main part, and records what it asks for.
+void TakeReferenceMark(ShortString& text, DriverState& state) {
+  if (text.empty() || (text.front() != U'@' && text.front() != U'!')) return;
+  state.SetsReference = true;
+  state.LineSuppressed = text.front() == U'!';
+  text.erase(0, 1);
+}
+
+// The typed day as the argument's target, and its reference too after "@" or "!". A
+// reference is kept as the real date it counts to, so that 31 February compares and
+// subtracts as the day in March it stands for; a day past the 16-bit years counts as the date
+// they keep of it.
+void TakeTypedDay(DayNumber typedNumber, DriverState& state) {
+  const CalendarDate typed = DateOfDayNumber(typedNumber);
+  if (state.SetsReference) state.ReferenceDate = typed;
+  state.DayOffset = DayNumberOf(typed) - DayNumberOf(state.ReferenceDate);
+}
+
 // The weekday suffix, without its ",":  [+|-] weekday [/ times]
 //   weekday  a whole number from 1 (Sunday) to 7 (Saturday)
 //   times    a whole number whose magnitude is at most 4680; absent means 0
@@ -96,11 +123,7 @@ std::uint16_t CompletedYear(const ShortString& yearText, std::int32_t value, std
 //   whole number; the year keeps its low 16 bits. A day past its month's end counts on.
 void ParseDate(ShortString text, DriverState& state, RunOutputs& outputs) {
   state.YearOmitted = false;
-  if (text.front() == U'@' || text.front() == U'!') {
-    state.SetsReference = true;
-    state.LineSuppressed = text.front() == U'!';
-    text.erase(0, 1);
-  }
+  TakeReferenceMark(text, state);
 
   ShortString dayText = TakeUpTo(text, U'/');
   if (dayText.empty()) dayText = FormatNumber(state.ClockDate.Day, 0);
@@ -121,14 +144,17 @@ void ParseDate(ShortString text, DriverState& state, RunOutputs& outputs) {
 
   const CalendarDate typed{CompletedYear(yearText, yearValue, state.ClockDate.Year),
                            static_cast<std::uint16_t>(month), static_cast<std::uint16_t>(day)};
-  const DayNumber typedNumber = DayNumberOf(typed);
-  // A reference is kept as the real date it counts to, so that 31 February compares and
-  // subtracts as the day in March it stands for.
-  if (state.SetsReference) state.ReferenceDate = DateOfDayNumber(typedNumber);
-  state.DayOffset = typedNumber - DayNumberOf(state.ReferenceDate);
+  TakeTypedDay(DayNumberOf(typed), state);
 }
 
-// The main part of an Easter date, the Easter word at `word`:
+// The length of the Easter word that begins a main part after an optional "@" or "!"; 0
+// when there is none.
+std::size_t EasterWordAfterMark(const ShortString& text) {
+  const std::size_t start = !text.empty() && (text.front() == U'@' || text.front() == U'!') ? 1 : 0;
+  return EasterWordLength(std::u32string_view(text).substr(start));
+}
+
+// The main part of an Easter date, whose Easter word is `word` characters long:
 //   [@|!] Easter word [offset] [/ [year]]
 //   offset  a day count as a number argument writes it, -500000 to 5000000; none means 0
 //   year    as a date's year; none means the clock's, and then no year is named
@@ -136,41 +162,18 @@ void ParseDate(ShortString text, DriverState& state, RunOutputs& outputs) {
 // reference as they do a date. `typed` is the main part as typed, which a bad offset echoes.
 void ParseEaster(ShortString text, std::size_t word, const ShortString& typed, DriverState& state,
                  RunOutputs& outputs) {
-  if (text.front() == U'@' || text.front() == U'!') {
-    state.SetsReference = true;
-    state.LineSuppressed = text.front() == U'!';
-  }
+  TakeReferenceMark(text, state);
   text.erase(0, word);
 
   const ShortString offsetText = TakeUpTo(text, U'/');
-  std::int32_t offset = 0;
-  if (!offsetText.empty()) {
-    const ParsedNumber parsed = ParseNumber(offsetText);
-    if (parsed.ErrorPosition != 0) ReportProblem(outputs, JoinText(kNumberNotANumber, typed));
-    if (parsed.Value < kMinDayCount || parsed.Value > kMaxDayCount) ReportProblem(outputs, kNumberOutOfRange);
-    offset = parsed.Value;
-  }
+  const std::int32_t offset = offsetText.empty() ? 0 : DayCountOrProblem(offsetText, typed, outputs);
   std::uint16_t year = state.ClockDate.Year;
   if (!text.empty()) {
     state.YearOmitted = false;
     year = CompletedYear(text, NumberOrProblem(text, kYearNotANumber, outputs), state.ClockDate.Year);
   }
-
   // Both terms are bounded, the day of a 16-bit year's Easter and a checked offset.
-  const CalendarDate typedDate = DateOfDayNumber(OrthodoxEasterDayOf(year) + offset);
-  if (state.SetsReference) state.ReferenceDate = typedDate;
-  state.DayOffset = DayNumberOf(typedDate) - DayNumberOf(state.ReferenceDate);
-}
-
-// Where the Easter word begins a main part, after an "@" or "!": its position then, and
-// its length.
-struct EasterWordAt {
-  std::size_t Start = 0;
-  std::size_t Length = 0;
-};
-EasterWordAt EasterWordOf(const ShortString& text) {
-  const std::size_t start = !text.empty() && (text.front() == U'@' || text.front() == U'!') ? 1 : 0;
-  return EasterWordAt{start, EasterWordLength(std::u32string_view(text).substr(start))};
+  TakeTypedDay(OrthodoxEasterDayOf(year) + offset, state);
 }
 
 }  // namespace
@@ -206,8 +209,8 @@ void ParseArgument(const ShortString& argument, DriverState& state, RunOutputs& 
   }
 
   state.YearOmitted = true;
-  if (const EasterWordAt easter = EasterWordOf(text); easter.Length > 0) {
-    ParseEaster(text, easter.Start + easter.Length, argument.substr(0, comma), state, outputs);
+  if (const std::size_t word = EasterWordAfterMark(text); word > 0) {
+    ParseEaster(text, word, argument.substr(0, comma), state, outputs);
     return;
   }
   if (text.find(U'/') != ShortString::npos) {
@@ -220,11 +223,7 @@ void ParseArgument(const ShortString& argument, DriverState& state, RunOutputs& 
   if (!(first == U'+' || first == U'-' || (first >= U'0' && first <= U'9')))
     ShowHelpScreen(outputs);
 
-  const ParsedNumber count = ParseNumber(text);
-  if (count.ErrorPosition != 0) ReportProblem(outputs, JoinText(kNumberNotANumber, text));
-  if (count.Value < kMinDayCount || count.Value > kMaxDayCount)
-    ReportProblem(outputs, kNumberOutOfRange);
-  state.DayOffset = count.Value;
+  state.DayOffset = DayCountOrProblem(text, text, outputs);
 }
 
 }  // namespace krono
